@@ -1,0 +1,148 @@
+#include "LoginWindow.h"
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/MessageService.h"
+#include "core/ProgramLifetime.h"
+#include "core/Roles.h"
+#include "db/ConnectionString.h"
+#include "journal/JournalWindow.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString serviceAccessCode = QStringLiteral("9627");
+const QString journalOkParameter = QStringLiteral("ta");
+} // namespace
+
+LoginWindow::LoginWindow(AppContext& context, JournalWindow& journal, QString serverArgument,
+                         QString databaseArgument, QWidget* parent)
+    : QDialog(parent)
+    , m_ctx(context)
+    , m_journal(journal)
+    , m_serverArgument(std::move(serverArgument))
+    , m_databaseArgument(std::move(databaseArgument))
+{
+    setObjectName(QStringLiteral("TForm23"));
+    setWindowTitle(QStringLiteral("Авторизация"));
+
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label1 = new QLabel(QStringLiteral("Логин"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Label2 = new QLabel(QStringLiteral("Пароль"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setEchoMode(QLineEdit::Password);
+    Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    Button1 = new QPushButton(QStringLiteral("Вход"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Отмена"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5500);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, [this] { m_ctx.lifetime.terminate(); });
+
+    auto* form = new QFormLayout;
+    form->addRow(Label1, Edit1);
+    form->addRow(Label2, Edit2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label3);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setFixedSize(360, 170);
+
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { m_ctx.guard.run([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(this, &QDialog::rejected, this, [this] { m_ctx.lifetime.terminate(); });
+}
+
+void LoginWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_ctx.guard.run([this] { FormActivate(); });
+}
+
+void LoginWindow::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    m_ctx.lifetime.terminate();
+}
+
+void LoginWindow::FormActivate()
+{
+    if (m_activationCheck)
+        m_activationCheck();
+    if (m_ctx.lifetime.isTerminated())
+        return;
+    Label3->setText(QStringLiteral("Сервер: ") + m_serverArgument + QStringLiteral(", БД: ") +
+                    m_databaseArgument);
+    setWindowTitle(QStringLiteral("Авторизация (build: ") + m_ctx.stamp.text() + u')');
+}
+
+void LoginWindow::Button1Click()
+{
+    m_journal.CurrentShift = 1;
+    m_journal.LoginName = Edit1->text().trimmed();
+    m_journal.LoginPassword = Edit2->text().trimmed();
+    if (Edit2->text().trimmed() == serviceAccessCode) {
+        m_journal.LoginName = QString::fromLatin1(db::builtInLogin);
+        m_journal.LoginPassword = QString::fromLatin1(db::builtInPassword);
+    }
+
+    db::Connection& connection = m_ctx.data.ADO_DB;
+    try {
+        connection.close();
+        if (m_serverArgument.isEmpty() || m_databaseArgument.isEmpty()) {
+            connection.setConnectionString(
+                db::buildConnectionString(db::builtInConnection(m_ctx.config.defaultServer)));
+        } else {
+            connection.setConnectionString(db::buildConnectionString(
+                {m_databaseArgument, m_serverArgument, m_journal.LoginName,
+                 m_journal.LoginPassword}));
+        }
+        connection.open();
+    } catch (...) {
+        m_ctx.messages.showError(QStringLiteral("Подключение к БД отсутсвует (сервер: ") +
+                                 m_serverArgument + QStringLiteral(", БД: ") + m_databaseArgument +
+                                 u')');
+        m_ctx.lifetime.terminate(1);
+        return;
+    }
+
+    m_journal.applyRole(accessFor(m_journal.LoginName, m_ctx.config.restrictedLogins));
+    for (int shift = 1; shift <= 4; ++shift)
+        m_ctx.data.smena(shift).setParam(QStringLiteral("ok"), journalOkParameter);
+    hide();
+    if (m_journal.LoginName != QStringLiteral("econom")) {
+        m_journal.setWindowTitle(QStringLiteral("Табель (Сервер: ") + m_serverArgument +
+                                 QStringLiteral(", БД: ") + m_databaseArgument +
+                                 QStringLiteral(", пользователь: ") + m_journal.LoginName + u')');
+    }
+    m_journal.exec();
+    if (!m_ctx.lifetime.isTerminated()) {
+        close();
+        m_ctx.lifetime.terminate();
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+struct AppContext;
+class JournalWindow;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The login window, the program's main window.
+class LoginWindow : public QDialog {
+    Q_OBJECT
+public:
+    LoginWindow(AppContext& context, JournalWindow& journal, QString serverArgument,
+                QString databaseArgument, QWidget* parent = nullptr);
+
+    void FormActivate();
+    void Button1Click();
+
+    // Runs first on every activation, before anything else is done.
+    void setActivationCheck(std::function<void()> check) { m_activationCheck = std::move(check); }
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QTimer* Timer1;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    AppContext& m_ctx;
+    JournalWindow& m_journal;
+    QString m_serverArgument;
+    QString m_databaseArgument;
+    std::function<void()> m_activationCheck;
+};

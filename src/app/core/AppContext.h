@@ -1,0 +1,21 @@
+#pragma once
+
+#include "AppConfig.h"
+#include "BuildStamp.h"
+#include "ErrorGuard.h"
+
+class Clock;
+class DataModule;
+class MessageService;
+class ProgramLifetime;
+
+// What every window of a run shares.
+struct AppContext {
+    DataModule& data;
+    MessageService& messages;
+    Clock& clock;
+    ProgramLifetime& lifetime;
+    AppConfig config;
+    BuildStamp stamp;
+    ErrorGuard guard{messages};
+};

@@ -1,0 +1,18 @@
+#include "MessageService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void WidgetMessageService::showError(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool WidgetMessageService::askDelete(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Удаление"), text,
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

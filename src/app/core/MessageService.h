@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// How windows talk to the operator in message boxes; tests put a scripted one in.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+
+    // An error or refusal: the error icon and an OK button.
+    virtual void showError(const QString& text, const QString& title = QStringLiteral("Ошибка")) = 0;
+    // A deletion question titled "Удаление" with Yes and No; true for Yes.
+    virtual bool askDelete(const QString& text) = 0;
+};
+
+class WidgetMessageService : public MessageService {
+public:
+    void showError(const QString& text, const QString& title) override;
+    bool askDelete(const QString& text) override;
+};

@@ -1,0 +1,9 @@
+#include "ProgramLifetime.h"
+
+#include <QApplication>
+
+void ApplicationLifetime::onTerminate(int exitCode)
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(exitCode);
+}

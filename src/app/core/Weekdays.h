@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QDate>
+
+inline bool isWeekend(const QDate& date)
+{
+    return date.dayOfWeek() == Qt::Saturday || date.dayOfWeek() == Qt::Sunday;
+}

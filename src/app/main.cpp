@@ -1,0 +1,43 @@
+#include "LoginWindow.h"
+#include "core/AppConfig.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/MessageService.h"
+#include "core/ProgramLifetime.h"
+#include "db/ConnectionString.h"
+#include "journal/JournalWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("piecework"));
+    const QStringList arguments = QApplication::arguments();
+    const QString serverArgument = arguments.value(1);
+    const QString databaseArgument = arguments.value(2);
+
+    WidgetMessageService messages;
+    SystemClock clock;
+    ApplicationLifetime lifetime;
+    DataModule data(messages);
+    AppContext context{data, messages, clock, lifetime, AppConfig::load(), programBuildStamp()};
+
+    // Without its connection the program cannot even check its version: it ends here.
+    const bool connected = context.guard.run([&] {
+        data.ADO_DB.setConnectionString(
+            db::buildConnectionString(db::builtInConnection(context.config.defaultServer)));
+        data.ADO_DB.open();
+    });
+    if (!connected)
+        return 1;
+
+    JournalWindow journal(context);
+    LoginWindow login(context, journal, serverArgument, databaseArgument);
+    login.show();
+    if (lifetime.isTerminated())
+        return lifetime.exitCode();
+    const int result = QApplication::exec();
+    return lifetime.isTerminated() ? lifetime.exitCode() : result;
+}

@@ -1,0 +1,68 @@
+#include "Connection.h"
+
+#include "DatabaseError.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+
+namespace db {
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("piecework-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+} // namespace
+
+Connection::Connection()
+    : m_name(nextConnectionName())
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
+}
+
+Connection::~Connection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::setConnectionString(const QString& connectionString)
+{
+    m_connectionString = connectionString;
+}
+
+void Connection::open()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.isValid())
+        throw DatabaseError(QStringLiteral("Драйвер ODBC недоступен"));
+    if (db.isOpen())
+        db.close();
+    db.setDatabaseName(m_connectionString);
+    if (!db.open())
+        throw DatabaseError::fromSqlError(db.lastError(), QStringLiteral("Нет подключения к БД"));
+}
+
+void Connection::close()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+} // namespace db

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+// One ODBC connection. Every query and command of the program runs on it.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setConnectionString(const QString& connectionString);
+    QString connectionString() const { return m_connectionString; }
+
+    // Throws DatabaseError with the driver's or server's message.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    QSqlDatabase database() const;
+
+private:
+    QString m_name;
+    QString m_connectionString;
+};
+
+} // namespace db

@@ -1,0 +1,295 @@
+#include "Query.h"
+
+#include "Connection.h"
+#include "DatabaseError.h"
+#include "SqlExec.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+
+namespace db {
+
+Query::Query(Connection& connection, const QString& sql, QObject* parent)
+    : QObject(parent)
+    , m_connection(connection)
+    , m_sql(sql)
+{
+}
+
+void Query::setSql(const QString& sql)
+{
+    close();
+    m_sql = sql;
+}
+
+void Query::setParam(const QString& name, const QVariant& value)
+{
+    m_params.insert(name.toLower(), value);
+}
+
+void Query::open()
+{
+    if (m_open)
+        return;
+    QSqlQuery q = execute(m_connection, m_sql, m_params);
+    const QSqlRecord record = q.record();
+    QStringList fields;
+    fields.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i)
+        fields << record.fieldName(i);
+
+    std::vector<QList<QVariant>> rows;
+    const int columns = record.count();
+    while (q.next()) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(q.value(i));
+        rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw DatabaseError::fromSqlError(q.lastError());
+
+    m_fields = fields;
+    m_rows = std::move(rows);
+    m_sortText.clear();
+    m_open = true;
+    m_current = -1;
+    rebuildView(false);
+    emit opened();
+    emit currentRowChanged(rowNumber());
+}
+
+void Query::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    m_rows.clear();
+    m_view.clear();
+    m_current = -1;
+    m_sortText.clear();
+    emit closed();
+    emit currentRowChanged(0);
+}
+
+void Query::reopen()
+{
+    close();
+    open();
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    return indexOfField(m_fields, name);
+}
+
+int Query::requireField(const QString& field) const
+{
+    const int index = fieldIndex(field);
+    if (index < 0)
+        throw DatabaseError(QStringLiteral("Поле \"%1\" не найдено").arg(field));
+    return index;
+}
+
+void Query::setCurrent(int index)
+{
+    if (index == m_current)
+        return;
+    m_current = index;
+    emit currentRowChanged(rowNumber());
+}
+
+bool Query::first()
+{
+    if (m_view.empty())
+        return false;
+    setCurrent(0);
+    return true;
+}
+
+bool Query::last()
+{
+    if (m_view.empty())
+        return false;
+    setCurrent(rowCount() - 1);
+    return true;
+}
+
+bool Query::next()
+{
+    if (m_current + 1 >= rowCount())
+        return false;
+    setCurrent(m_current + 1);
+    return true;
+}
+
+bool Query::prior()
+{
+    if (m_current <= 0)
+        return false;
+    setCurrent(m_current - 1);
+    return true;
+}
+
+bool Query::goToRow(int number)
+{
+    if (number < 1 || number > rowCount())
+        return false;
+    setCurrent(number - 1);
+    return true;
+}
+
+bool Query::locate(const QString& field, const QVariant& value)
+{
+    const int column = requireField(field);
+    for (int i = 0; i < rowCount(); ++i) {
+        if (compareValues(m_rows[m_view[i]].at(column), value) == 0) {
+            setCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant Query::value(const QString& field) const
+{
+    const int column = requireField(field);
+    if (m_current < 0)
+        return {};
+    return m_rows[m_view[m_current]].at(column);
+}
+
+QVariant Query::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_fields.size())
+        return {};
+    return m_rows[m_view[row]].at(column);
+}
+
+QString Query::text(const QString& field) const
+{
+    return variantText(value(field));
+}
+
+int Query::integer(const QString& field) const
+{
+    return variantInteger(value(field), field);
+}
+
+double Query::number(const QString& field) const
+{
+    return variantNumber(value(field), field);
+}
+
+QDate Query::date(const QString& field) const
+{
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+
+void Query::setFilter(const QString& filter)
+{
+    m_filterText = filter;
+    if (m_filtered && m_open)
+        rebuildView(false);
+}
+
+void Query::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (m_open)
+        rebuildView(false);
+}
+
+void Query::setSort(const QString& sort)
+{
+    m_sortText = sort;
+    if (m_open)
+        rebuildView(true);
+}
+
+void Query::rebuildView(bool keepCurrentRecord)
+{
+    const int currentRecord = m_current >= 0 ? m_view[m_current] : -1;
+    const RowFilter filter =
+        m_filtered ? RowFilter::compile(m_filterText, m_fields) : RowFilter();
+    const SortOrder order = SortOrder::compile(m_sortText, m_fields);
+
+    std::vector<int> view;
+    view.reserve(m_rows.size());
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        if (filter.matches(m_rows[i]))
+            view.push_back(i);
+    }
+    if (!order.isEmpty()) {
+        std::stable_sort(view.begin(), view.end(),
+                         [&](int a, int b) { return order.lessThan(m_rows[a], m_rows[b]); });
+    }
+    m_view = std::move(view);
+
+    int current = m_view.empty() ? -1 : 0;
+    if (keepCurrentRecord && currentRecord >= 0) {
+        const auto it = std::find(m_view.begin(), m_view.end(), currentRecord);
+        if (it != m_view.end())
+            current = static_cast<int>(it - m_view.begin());
+    }
+    m_current = current;
+    emit rowsReordered();
+    emit currentRowChanged(rowNumber());
+}
+
+QString variantText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    return value.toString();
+}
+
+int variantInteger(const QVariant& value, const QString& field)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    int result = 0;
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        ok = std::isfinite(d) && std::fabs(d) < 2147483648.0;
+        result = ok ? static_cast<int>(std::llround(d)) : 0;
+    } else {
+        result = value.toString().trimmed().toInt(&ok);
+    }
+    if (!ok)
+        throw ConversionError(
+            QStringLiteral("\"%1\" не является целым числом (%2)").arg(value.toString(), field));
+    return result;
+}
+
+double variantNumber(const QVariant& value, const QString& field)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    const double result = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
+    if (!ok)
+        throw ConversionError(
+            QStringLiteral("\"%1\" не является числом (%2)").arg(value.toString(), field));
+    return result;
+}
+
+} // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+namespace db {
+
+class Query;
+
+struct GridColumn {
+    QString field;
+    QString title;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool hidden = false;
+    int maxChars = 0; // longer texts are cut, as a field of that width shows them
+};
+
+// A read-only table model over a query's visible rows, for grids and lookup combos.
+class QueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    QueryModel(Query& query, QList<GridColumn> columns, QObject* parent = nullptr);
+
+    Query& query() const { return *m_query; }
+    const QList<GridColumn>& columns() const { return m_columns; }
+    int columnOfField(const QString& field) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    static QString displayText(const QVariant& value);
+
+private:
+    Query* m_query;
+    QList<GridColumn> m_columns;
+};
+
+} // namespace db

@@ -1,0 +1,287 @@
+#include "JournalWindow.h"
+
+#include "JournalColumns.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/WaitCursor.h"
+#include "core/Weekdays.h"
+#include "db/GridBinding.h"
+#include "db/QueryModel.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QColor checkedShiftColour(0, 128, 0);
+const QColor dayOffColour(255, 0, 0);
+
+void setMarked(QWidget* widget, bool marked, const QColor& colour)
+{
+    QFont font = widget->font();
+    font.setBold(marked);
+    widget->setFont(font);
+    widget->setAutoFillBackground(marked);
+    QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QPalette();
+    if (marked)
+        palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+} // namespace
+
+JournalWindow::JournalWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent)
+    , m_ctx(context)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Табель"));
+    buildControls();
+    buildMenu();
+    wireActions();
+
+    for (int shift = 1; shift <= 4; ++shift)
+        m_models[shift - 1] = new db::QueryModel(m_ctx.data.smena(shift), journalColumns(), this);
+    m_grid = new db::GridBinding(*DBGrid2, this);
+    m_grid->setModel(m_models[0]);
+    ShowShift(1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(30000);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        if (m_timerHandler)
+            guarded(m_timerHandler);
+    });
+    Timer1->start();
+}
+
+JournalWindow::~JournalWindow() = default;
+
+void JournalWindow::buildControls()
+{
+    const auto makeRadio = [this](const char* name, const QString& text) {
+        auto* button = new QRadioButton(text, this);
+        button->setObjectName(QString::fromLatin1(name));
+        return button;
+    };
+    RadioButton1 = makeRadio("RadioButton1", QStringLiteral("Смена №1"));
+    RadioButton2 = makeRadio("RadioButton2", QStringLiteral("Смена №2"));
+    RadioButton3 = makeRadio("RadioButton3", QStringLiteral("Смена №3"));
+    RadioButton4 = makeRadio("RadioButton4", QStringLiteral("Переработка"));
+    RadioButton1->setChecked(true);
+
+    DateT = new QDateEdit(this);
+    DateT->setObjectName(QStringLiteral("DateT"));
+    DateT->setCalendarPopup(true);
+    DateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateT->installEventFilter(this);
+    m_calendarPopup = DateT->calendarWidget()->window();
+    m_calendarPopup->installEventFilter(this);
+
+    CBox1 = new QCheckBox(QStringLiteral("Выходной"), this);
+    CBox1->setObjectName(QStringLiteral("CBox1"));
+
+    DBGrid2 = new QTableView(this);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+
+    const auto makeButton = [this](const char* name, const QString& text) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+    Button1 = makeButton("Button1", QStringLiteral("Добавить"));
+    Button2 = makeButton("Button2", QStringLiteral("Изменить"));
+    Button3 = makeButton("Button3", QStringLiteral("Удалить"));
+    Button5 = makeButton("Button5", QStringLiteral("Принять"));
+    Button8 = makeButton("Button8", QStringLiteral("Обновить"));
+    Button4 = makeButton("Button4", QStringLiteral("Выход"));
+
+    auto* top = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
+                       static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4)})
+        top->addWidget(w);
+    top->addStretch();
+    top->addWidget(DateT);
+    top->addWidget(CBox1);
+
+    auto* bottom = new QHBoxLayout;
+    for (QPushButton* b : {Button1, Button2, Button3, Button5, Button8})
+        bottom->addWidget(b);
+    bottom->addStretch();
+    bottom->addWidget(Button4);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid2, 1);
+    layout->addLayout(bottom);
+    setFixedSize(1100, 680);
+}
+
+void JournalWindow::buildMenu()
+{
+    MainMenu = new QMenuBar(this);
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+    MenuRefbooks = MainMenu->addMenu(QStringLiteral("Справочники"));
+    MenuRefbooks->setObjectName(QStringLiteral("MenuRefbooks"));
+    ActionWorkers = MenuRefbooks->addAction(QStringLiteral("Рабочие"));
+    ActionWorkers->setEnabled(false);
+    ActionProducts = MenuRefbooks->addAction(QStringLiteral("Изделия"));
+    ActionProducts->setEnabled(false);
+    ActionOperationTypes = MenuRefbooks->addAction(QStringLiteral("Операции"));
+    ActionPrices = MenuRefbooks->addAction(QStringLiteral("Цены"));
+    ActionTimesheet = MainMenu->addAction(QStringLiteral("Табель по времени"));
+    MenuReports = MainMenu->addMenu(QStringLiteral("Отчеты"));
+    MenuReports->setObjectName(QStringLiteral("MenuReports"));
+    ActionPeriodReports = MenuReports->addAction(QStringLiteral("Сводные отчеты"));
+    ActionExit = MainMenu->addAction(QStringLiteral("Выход"));
+    layout()->setMenuBar(MainMenu);
+}
+
+void JournalWindow::wireActions()
+{
+    for (int shift = 1; shift <= 4; ++shift) {
+        connect(shiftButton(shift), &QRadioButton::toggled, this, [this, shift](bool checked) {
+            if (checked)
+                guarded([this, shift] { ShowShift(shift); });
+        });
+    }
+    connect(Button8, &QPushButton::clicked, this, [this] { guarded([this] { Button8Click(); }); });
+    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ActionExit, &QAction::triggered, this, &QDialog::reject);
+    connect(CBox1, &QCheckBox::toggled, this, [this] { CBox1Change(); });
+}
+
+void JournalWindow::guarded(const std::function<void()>& action)
+{
+    m_ctx.guard.run(action);
+}
+
+QRadioButton* JournalWindow::shiftButton(int shift) const
+{
+    switch (shift) {
+    case 2:
+        return RadioButton2;
+    case 3:
+        return RadioButton3;
+    case 4:
+        return RadioButton4;
+    default:
+        return RadioButton1;
+    }
+}
+
+db::Query& JournalWindow::CurrentShiftQuery() const
+{
+    return m_ctx.data.smena(CurrentShift);
+}
+
+void JournalWindow::applyRole(const RoleAccess& access)
+{
+    Button1->setEnabled(access.editRecords);
+    Button2->setEnabled(access.editRecords);
+    Button3->setEnabled(access.editRecords);
+    Button5->setEnabled(access.accept);
+    MenuRefbooks->menuAction()->setEnabled(access.refbooksMenu);
+    ActionTimesheet->setEnabled(access.timesheetMenu);
+    MenuReports->menuAction()->setEnabled(access.reportsMenu);
+    for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
+                       static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4),
+                       static_cast<QWidget*>(CBox1), static_cast<QWidget*>(Button8),
+                       static_cast<QWidget*>(DateT), static_cast<QWidget*>(DBGrid2)})
+        w->setEnabled(access.browseJournal);
+}
+
+void JournalWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormActivate(); });
+}
+
+void JournalWindow::showModalChild(QDialog& child)
+{
+    child.exec();
+    guarded([this] { FormActivate(); });
+}
+
+void JournalWindow::FormActivate()
+{
+    const QDate today = m_ctx.clock.today();
+    DateT->setDate(today);
+    if (isWeekend(today))
+        CBox1->setChecked(true);
+    LoadJournal();
+}
+
+void JournalWindow::LoadJournal()
+{
+    for (int shift = 1; shift <= 4; ++shift)
+        m_ctx.data.smena(shift).close();
+    const QDate date = DateT->date();
+    for (int shift = 1; shift <= 4; ++shift) {
+        db::Query& query = m_ctx.data.smena(shift);
+        query.setParam(QStringLiteral("data"), date);
+        query.open();
+    }
+}
+
+void JournalWindow::DateTCloseUp()
+{
+    {
+        WaitCursor wait;
+        LoadJournal();
+        CBox1->setChecked(isWeekend(DateT->date()));
+    }
+    DBGrid2->setFocus();
+}
+
+void JournalWindow::ShowShift(int shift)
+{
+    if (!shiftButton(shift)->isChecked())
+        shiftButton(shift)->setChecked(true);
+    m_grid->setModel(m_models[shift - 1]);
+    for (int other = 1; other <= 4; ++other)
+        setMarked(shiftButton(other), other == shift, checkedShiftColour);
+    CurrentShift = shift;
+}
+
+void JournalWindow::Button8Click()
+{
+    WaitCursor wait;
+    for (int shift = 1; shift <= 4; ++shift)
+        m_ctx.data.smena(shift).close();
+    for (int shift = 1; shift <= 4; ++shift)
+        m_ctx.data.smena(shift).open();
+}
+
+void JournalWindow::CBox1Change()
+{
+    setMarked(CBox1, CBox1->isChecked(), dayOffColour);
+}
+
+bool JournalWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DateT && event->type() == QEvent::KeyPress) {
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([this] { DateTCloseUp(); });
+            return true;
+        }
+    } else if (watched == m_calendarPopup && m_calendarPopup && event->type() == QEvent::Hide) {
+        // The calendar has closed, whether a date was picked or not.
+        QTimer::singleShot(0, this, [this] { guarded([this] { DateTCloseUp(); }); });
+    }
+    return QDialog::eventFilter(watched, event);
+}

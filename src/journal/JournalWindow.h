@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/Roles.h"
+
+#include <QDialog>
+#include <array>
+#include <functional>
+
+struct AppContext;
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QTimer;
+
+namespace db {
+class GridBinding;
+class Query;
+class QueryModel;
+} // namespace db
+
+// The shift output journal: one date's records of one shift.
+class JournalWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit JournalWindow(AppContext& context, QWidget* parent = nullptr);
+    ~JournalWindow() override;
+
+    QString LoginName;
+    QString LoginPassword;
+    int CurrentShift = 1;
+
+    db::Query& CurrentShiftQuery() const;
+    void applyRole(const RoleAccess& access);
+
+    // Runs every time the journal becomes the active window of the program.
+    void FormActivate();
+    void LoadJournal();
+    void DateTCloseUp();
+    void ShowShift(int shift);
+    void Button8Click();
+    void CBox1Change();
+
+    // Shows another window of the program modally and comes back to today's journal.
+    void showModalChild(QDialog& child);
+
+    // Called on every tick of Timer1 (30 s from creation on).
+    void setTimerHandler(std::function<void()> handler) { m_timerHandler = std::move(handler); }
+
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QRadioButton* RadioButton3;
+    QRadioButton* RadioButton4;
+    QDateEdit* DateT;
+    QCheckBox* CBox1;
+    QTableView* DBGrid2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button5;
+    QPushButton* Button8;
+    QPushButton* Button4;
+    QTimer* Timer1;
+    QMenuBar* MainMenu;
+    QMenu* MenuRefbooks;
+    QAction* ActionWorkers;
+    QAction* ActionProducts;
+    QAction* ActionOperationTypes;
+    QAction* ActionPrices;
+    QAction* ActionTimesheet;
+    QMenu* MenuReports;
+    QAction* ActionPeriodReports;
+    QAction* ActionExit;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void wireActions();
+    QRadioButton* shiftButton(int shift) const;
+    void guarded(const std::function<void()>& action);
+
+    AppContext& m_ctx;
+    std::array<db::QueryModel*, 4> m_models{};
+    db::GridBinding* m_grid = nullptr;
+    std::function<void()> m_timerHandler;
+    QWidget* m_calendarPopup = nullptr;
+};

@@ -1,0 +1,219 @@
+#include "LoginWindow.h"
+#include "TestApp.h"
+#include "TestDatabase.h"
+#include "journal/JournalWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// What the journal looked like while it was shown modally.
+struct JournalSeen {
+    bool shown = false;
+    QString caption;
+    QString loginName;
+    bool add = false, change = false, remove = false, accept = false;
+    bool refbooks = false, timesheet = false, reports = false, exit = false;
+    bool shifts = false, dayOff = false, refresh = false, date = false, grid = false;
+    QString okParameter;
+};
+
+struct Session {
+    explicit Session(QString server = {}, QString database = {})
+        : journal(app.context)
+        , login(app.context, journal, std::move(server), std::move(database))
+    {
+        app.connectAsSys(); // as start-up does with the built-in connection
+    }
+
+    // Presses "Вход" with the given texts and closes the journal once it shows.
+    JournalSeen logIn(const QString& name, const QString& password)
+    {
+        JournalSeen seen;
+        QTimer::singleShot(0, &journal, [&] {
+            seen.shown = journal.isVisible();
+            seen.caption = journal.windowTitle();
+            seen.loginName = journal.LoginName;
+            seen.add = journal.Button1->isEnabled();
+            seen.change = journal.Button2->isEnabled();
+            seen.remove = journal.Button3->isEnabled();
+            seen.accept = journal.Button5->isEnabled();
+            seen.refbooks = journal.MenuRefbooks->menuAction()->isEnabled();
+            seen.timesheet = journal.ActionTimesheet->isEnabled();
+            seen.reports = journal.MenuReports->menuAction()->isEnabled();
+            seen.exit = journal.Button4->isEnabled() && journal.ActionExit->isEnabled();
+            seen.shifts = journal.RadioButton1->isEnabled() && journal.RadioButton4->isEnabled();
+            seen.dayOff = journal.CBox1->isEnabled();
+            seen.refresh = journal.Button8->isEnabled();
+            seen.date = journal.DateT->isEnabled();
+            seen.grid = journal.DBGrid2->isEnabled();
+            seen.okParameter = app.data.Smena4.param("ok").toString();
+            journal.Button4->click();
+        });
+        login.show();
+        login.Edit1->setText(name);
+        login.Edit2->setText(password);
+        login.Button1->click();
+        return seen;
+    }
+
+    TestApp app;
+    JournalWindow journal;
+    LoginWindow login;
+};
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { testdb::Admin().reset(); }
+
+    void activationShowsArgumentsAndBuildStamp()
+    {
+        Session s("srv", "");
+        s.login.FormActivate();
+        QCOMPARE(s.login.Label3->text(), QStringLiteral("Сервер: srv, БД: "));
+        QCOMPARE(s.login.windowTitle(), QStringLiteral("Авторизация (build: 20240101.3600)"));
+        QCOMPARE(s.login.Edit2->echoMode(), QLineEdit::Password);
+        QVERIFY(s.login.Button1->isDefault());
+        QVERIFY(!s.login.Timer1->isActive());
+        QCOMPARE(s.login.Timer1->interval(), 5500);
+    }
+
+    void withoutArgumentsAnyLoginUsesTheBuiltInAccount_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("no arguments") << "" << "";
+        QTest::newRow("server only") << "nowhere" << "";
+        QTest::newRow("database only") << "" << "nothing";
+    }
+    void withoutArgumentsAnyLoginUsesTheBuiltInAccount()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        Session s(server, database);
+        const JournalSeen seen = s.logIn("  petrov ", " any-password ");
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.caption, QStringLiteral("Табель (Сервер: %1, БД: %2, пользователь: petrov)")
+                                   .arg(server, database));
+        QCOMPARE(s.journal.LoginPassword, QStringLiteral("any-password"));
+        QVERIFY(s.app.messages.errors.isEmpty());
+        QVERIFY(s.app.data.ADO_DB.connectionString().contains("UID=sys;PWD=qowmzat;"));
+        QVERIFY(s.app.lifetime.isTerminated()); // closing the journal ends the program
+        QCOMPARE(s.app.lifetime.exitCode(), 0);
+    }
+
+    void wrongPasswordEndsTheProgram()
+    {
+        Session s(testdb::host(), "vesna_dev");
+        const JournalSeen seen = s.logIn("operator1", "wrong");
+        QVERIFY(!seen.shown);
+        QCOMPARE(s.app.messages.errors.size(), 1);
+        QCOMPARE(s.app.messages.errors[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(s.app.messages.errors[0].text,
+                 QStringLiteral("Подключение к БД отсутсвует (сервер: %1, БД: vesna_dev)")
+                     .arg(testdb::host()));
+        QVERIFY(s.app.lifetime.isTerminated());
+        QVERIFY(!s.app.data.ADO_DB.isOpen());
+    }
+
+    void commandLineAccountIsCheckedByTheServer()
+    {
+        Session s(testdb::host(), "vesna_dev");
+        const JournalSeen seen = s.logIn("operator1", "operator1-pw");
+        QVERIFY(seen.shown);
+        QVERIFY(s.app.data.ADO_DB.connectionString().contains("UID=operator1;PWD=operator1-pw;"));
+        QVERIFY(seen.add);
+        QVERIFY(!seen.accept);
+    }
+
+    void serviceCodeLogsInAsSys_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("built-in") << "" << "";
+        QTest::newRow("command line") << testdb::host() << "vesna_dev";
+    }
+    void serviceCodeLogsInAsSys()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        Session s(server, database);
+        const JournalSeen seen = s.logIn("otk1", " 9627 ");
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.loginName, QStringLiteral("sys"));
+        QCOMPARE(s.journal.LoginPassword, QStringLiteral("qowmzat"));
+        QVERIFY(seen.caption.endsWith(", пользователь: sys)"));
+        QVERIFY(seen.accept && seen.add && seen.refbooks);
+        QVERIFY(s.app.data.ADO_DB.connectionString().contains("UID=sys;PWD=qowmzat;"));
+    }
+
+    void sysWithItsDatabasePassword()
+    {
+        Session s(testdb::host(), "vesna_dev");
+        const JournalSeen seen = s.logIn("sys", "qowmzat");
+        QVERIFY(seen.shown);
+        QVERIFY(seen.accept);
+        QVERIFY(seen.add && seen.change && seen.remove);
+    }
+
+    void rolesApplyToTheJournal_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QList<bool>>("enabled"); // add change remove accept refbooks timesheet
+                                                   // reports shifts dayOff refresh date grid
+        const QList<bool> all{true, true, true, true, true, true, true, true, true, true, true, true};
+        QTest::newRow("restricted operator")
+            << "otk3" << "Табель (Сервер: , БД: , пользователь: otk3)"
+            << QList<bool>{false, false, false, true, false, false, false, true, true, true, true, true};
+        QTest::newRow("administrator") << "sys" << "Табель (Сервер: , БД: , пользователь: sys)" << all;
+        QTest::newRow("economist trimmed")
+            << " econom " << "Табель"
+            << QList<bool>{false, false, false, false, false, false, true, false, false, false, false, false};
+        QTest::newRow("capital letter is an operator")
+            << "Econom" << "Табель (Сервер: , БД: , пользователь: Econom)"
+            << QList<bool>{true, true, true, false, true, true, true, true, true, true, true, true};
+    }
+    void rolesApplyToTheJournal()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, caption);
+        QFETCH(QList<bool>, enabled);
+        Session s;
+        const JournalSeen seen = s.logIn(login, "x");
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.caption, caption);
+        const QList<bool> got{seen.add,     seen.change, seen.remove, seen.accept,
+                              seen.refbooks, seen.timesheet, seen.reports, seen.shifts,
+                              seen.dayOff,  seen.refresh, seen.date,   seen.grid};
+        QCOMPARE(got, enabled);
+        QVERIFY(seen.exit);
+        QCOMPARE(seen.okParameter, QStringLiteral("ta"));
+        QCOMPARE(s.journal.CurrentShift, 1);
+    }
+
+    void cancelEndsTheProgram()
+    {
+        Session s;
+        s.login.show();
+        s.login.Button2->click();
+        QVERIFY(s.app.lifetime.isTerminated());
+        QVERIFY(!s.journal.isVisible());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_Login.moc"

@@ -1,0 +1,185 @@
+#include "TestDatabase.h"
+#include "db/Command.h"
+#include "db/DatabaseError.h"
+#include "db/Query.h"
+#include "db/SqlQuote.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// The query class against the real server through the ODBC driver.
+class TestQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_admin.reset();
+        m_admin.exec("insert into cmn_contractor.person(id, s_code, s_caption, b_employee) values "
+                     "(5, '105', 'O''Brien', true), (6, '106', 'Уволенный У.У.', false)");
+        testdb::openAs(m_connection, testdb::sysParams());
+    }
+
+    void fetchesRowsWithTypedValues()
+    {
+        db::Query q(m_connection, "select id, s_code, s_caption, b_employee from "
+                                  "cmn_contractor.person where id >= :from order by id");
+        q.setParam("from", 4);
+        q.open();
+        QCOMPARE(q.rowCount(), 3);
+        QCOMPARE(q.rowNumber(), 1);
+        QCOMPARE(q.integer("id"), 4);
+        QCOMPARE(q.text("S_CAPTION"), QStringLiteral("Абрамов А.А."));
+        QVERIFY(q.goToRow(3));
+        QCOMPARE(q.text("s_caption"), QStringLiteral("Уволенный У.У."));
+        QVERIFY(!q.next());
+        QCOMPARE(q.rowNumber(), 3);
+        QVERIFY(q.prior());
+        QCOMPARE(q.text("s_caption"), QStringLiteral("O'Brien"));
+    }
+
+    void readsNumbersDatesAndCasts()
+    {
+        db::Query q(m_connection,
+                    "select 12.5::float8 as f, 15::t_id as ident, to_date(:d, 'DD.MM.YYYY') as d, "
+                    "'42'::text::t_integer as n, 'x1' as bad, null::text as nothing");
+        q.setParam("d", "29.02.2024");
+        q.open();
+        QCOMPARE(q.number("f"), 12.5);
+        QCOMPARE(q.integer("ident"), 15);
+        QCOMPARE(q.text("ident"), QStringLiteral("15"));
+        QCOMPARE(q.date("d"), QDate(2024, 2, 29));
+        QCOMPARE(q.integer("n"), 42);
+        QVERIFY_THROWS_EXCEPTION(db::ConversionError, q.integer("bad"));
+        QVERIFY(q.isNull("nothing"));
+        QCOMPARE(q.text("nothing"), QString()); // null reads empty
+    }
+
+    void bindsDatesAndText()
+    {
+        m_admin.exec("truncate accounts_dep.smena restart identity cascade");
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, data, smena, ok, time) "
+                     "values (101, 1, 1, '2024-03-02', 1, 'no', 8), "
+                     "(102, 1, 1, '2024-03-02', 1, 'да', 4), (103, 1, 1, '2024-03-04', 1, 'ok', 2)");
+        db::Query q(m_connection,
+                    "select w_id, ok from accounts_dep.smena where data=:data and ok!=:ok order by w_id");
+        q.setParam("data", QDate(2024, 3, 2));
+        q.setParam("ok", "ta");
+        q.open();
+        QCOMPARE(q.rowCount(), 2);
+        QCOMPARE(q.text("ok"), QStringLiteral("no"));
+        QVERIFY(q.next());
+        QCOMPARE(q.text("ok"), QStringLiteral("да"));
+    }
+
+    void filtersFetchedRows()
+    {
+        db::Query q(m_connection, "select s_code, s_caption as fio from cmn_contractor.person "
+                                  "order by id");
+        q.open();
+        QSignalSpy reordered(&q, &db::Query::rowsReordered);
+        q.setFilter(db::prefixFilter("fio", "O'B"));
+        QCOMPARE(q.rowCount(), 6); // not yet switched on
+        q.setFiltered(true);
+        QCOMPARE(q.rowCount(), 1);
+        QCOMPARE(q.text("fio"), QStringLiteral("O'Brien"));
+        q.setFilter("s_code like '10%' and fio like 'И%'");
+        QCOMPARE(q.rowCount(), 1);
+        QCOMPARE(q.text("s_code"), QStringLiteral("101"));
+        q.setFiltered(false);
+        QCOMPARE(q.rowCount(), 6);
+        QCOMPARE(reordered.count(), 3);
+        q.setFiltered(true);
+        q.reopen(); // the filter outlives a reopen
+        QCOMPARE(q.rowCount(), 1);
+    }
+
+    void sortIsDroppedOnReopen()
+    {
+        db::Query q(m_connection, "select id, s_caption as fio from cmn_contractor.person "
+                                  "where s_caption is not null order by id");
+        q.open();
+        q.goToRow(2);
+        QCOMPARE(q.integer("id"), 2);
+        q.setSort("fio DESC");
+        QCOMPARE(q.sort(), QStringLiteral("fio DESC"));
+        QCOMPARE(q.integer("id"), 2); // the current record stays current
+        q.first();
+        QCOMPARE(q.text("fio"), QStringLiteral("Уволенный У.У."));
+        q.reopen();
+        QCOMPARE(q.sort(), QString());
+        QCOMPARE(q.rowNumber(), 1);
+        QCOMPARE(q.integer("id"), 1);
+    }
+
+    void locatesByValue()
+    {
+        db::Query q(m_connection, "select id, s_code from cmn_contractor.person order by id");
+        q.open();
+        QVERIFY(q.locate("s_code", "103"));
+        QCOMPARE(q.rowNumber(), 3);
+        QVERIFY(q.locate("id", 5));
+        QCOMPARE(q.rowNumber(), 5);
+        QVERIFY(!q.locate("id", 99));
+        QCOMPARE(q.rowNumber(), 5);
+    }
+
+    void rowNumberStartsAtOneAfterEveryReopen()
+    {
+        db::Query q(m_connection, "select id from cmn_contractor.person order by id");
+        q.open();
+        q.goToRow(4);
+        q.reopen();
+        QCOMPARE(q.rowNumber(), 1);
+        q.close();
+        QCOMPARE(q.rowNumber(), 0);
+        QVERIFY(q.isEmpty());
+        QCOMPARE(q.text("id"), QString());
+    }
+
+    void emptyResultHasNoCurrentRow()
+    {
+        db::Query q(m_connection, "select id from cmn_contractor.person where id < 0");
+        q.open();
+        QVERIFY(q.isEmpty());
+        QCOMPARE(q.rowNumber(), 0);
+        QVERIFY(!q.first());
+        QCOMPARE(q.integer("id"), 0);
+    }
+
+    void serverErrorsCarryTheServersText()
+    {
+        db::Query q(m_connection, "select * from accounts_dep.no_such_table");
+        try {
+            q.open();
+            QFAIL("no error");
+        } catch (const db::DatabaseError& e) {
+            QVERIFY2(e.message().contains("no_such_table"), qPrintable(e.message()));
+        }
+        QVERIFY(!q.isOpen());
+    }
+
+    void commandReturnsTheKeyOfItsOwnRow()
+    {
+        db::Command insert(m_connection, "insert into accounts_dep.vid_oper(vid) values (:vid)");
+        insert.setParam("vid", "Гибка");
+        const int first = insert.insertReturningKey().toInt();
+        insert.setParam("vid", "Покраска");
+        const int second = insert.insertReturningKey().toInt();
+        QVERIFY(first > 0);
+        QCOMPARE(second, first + 1);
+        QCOMPARE(m_admin.scalar(QString("select vid from accounts_dep.vid_oper where id=%1")
+                                    .arg(second))
+                     .toString(),
+                 QStringLiteral("Покраска"));
+        db::Command remove(m_connection, "delete from accounts_dep.vid_oper where id >= :id");
+        remove.setParam("id", first);
+        QCOMPARE(remove.execute(), 2);
+    }
+
+private:
+    testdb::Admin m_admin;
+    db::Connection m_connection;
+};
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_Query.moc"

@@ -1,0 +1,205 @@
+#include "TestApp.h"
+#include "TestDatabase.h"
+#include "db/Query.h"
+#include "db/QueryModel.h"
+#include "journal/JournalWindow.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QDate saturday(2024, 3, 2);
+const QDate monday(2024, 3, 4);
+
+QStringList namesInGrid(const QTableView* grid)
+{
+    QStringList names;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        names << grid->model()->index(row, 0).data().toString();
+    return names;
+}
+} // namespace
+
+class TestJournalWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_admin.reset();
+        // Monday 4 March 2024: shifts 1, 2 and 4; Saturday: one record.
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                     "smena, color, time, vvod, ok, prize, id_doc) values "
+                     "(102, 1, 1, 12.5, 10, 1, '2024-03-04', 1, 0, 8, '2024-03-04 09:00', 'no', 0, 0),"
+                     "(101, 2, 2, 20, 3, 0, '2024-03-04', 1, 1, 4, '2024-03-04 09:00', 'ok', 0, 7),"
+                     "(103, 1, 1, 12.5, 1, 0, '2024-03-04', 1, 0, 1, '2024-03-04 09:00', 'да', 0, 0),"
+                     "(104, 1, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', null, 0, 0),"
+                     "(999, 1, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
+                     "(101, 1, 77, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
+                     "(103, 2, 2, 20, 2, 0, '2024-03-04', 2, 0, 6, '2024-03-04 09:00', 'no', 0, 0),"
+                     "(104, 2, 2, 20, 7, 0, '2024-03-04', 4, 0, 3, '2024-03-04 09:00', 'no', 0, 0),"
+                     "(101, 1, 1, 12.5, 4, 0, '2024-03-02', 1, 0, 5, '2024-03-02 09:00', 'no', 0, 0)");
+        m_app = std::make_unique<TestApp>(QDateTime(monday, QTime(10, 0)));
+        m_app->connectAsSys();
+        for (int shift = 1; shift <= 4; ++shift)
+            m_app->data.smena(shift).setParam("ok", "ta");
+        m_window = std::make_unique<JournalWindow>(m_app->context);
+        m_window->FormActivate();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_app.reset();
+    }
+
+    void activationLoadsTodaysFirstShift()
+    {
+        QCOMPARE(m_window->DateT->date(), monday);
+        QVERIFY(!m_window->CBox1->isChecked());
+        QCOMPARE(m_window->CurrentShift, 1);
+        // Null ok, an unknown worker and a missing operation keep a record out.
+        QCOMPARE(namesInGrid(m_window->DBGrid2),
+                 (QStringList{"Иванов И.И.", "Петров П.П.", "Сидоров С.С."}));
+        QCOMPARE(m_app->data.Smena1.param("data").toDate(), monday);
+        for (int shift = 1; shift <= 4; ++shift)
+            QVERIFY(m_app->data.smena(shift).isOpen());
+        QVERIFY(m_app->messages.errors.isEmpty());
+    }
+
+    void gridShowsTheJournalColumns()
+    {
+        auto* model = m_window->DBGrid2->model();
+        QCOMPARE(model->columnCount(), 13);
+        QStringList titles;
+        for (int c = 0; c < 13; ++c)
+            titles << model->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"Фамилия И.О.", "Марка изделия", "Операция", "Вид", "Цвет",
+                                      "Часы", "Кол-во", "Брак", "Итого (р.)", "Премия (%)", "OK",
+                                      "Заведен", "№ ЗВП"}));
+        QVERIFY(m_window->DBGrid2->isColumnHidden(9));
+        QVERIFY(!m_window->DBGrid2->isColumnHidden(10));
+        const auto cell = [&](int row, int column) { return model->index(row, column).data().toString(); };
+        // Петров: 10 pieces, 1 reject at 12.5 gives 112.5; the kind reads from naimen.
+        QCOMPARE(cell(1, 0), QStringLiteral("Петров П.П."));
+        QCOMPARE(cell(1, 3), QStringLiteral("Готовая продукция"));
+        QCOMPARE(cell(1, 8), QStringLiteral("112,5"));
+        QCOMPARE(cell(1, 11), QStringLiteral("04.03.2024"));
+        QCOMPARE(cell(0, 3), QStringLiteral("Заготовки"));
+        QCOMPARE(cell(0, 12), QStringLiteral("7"));
+        QCOMPARE(QStringList({cell(0, 10), cell(1, 10), cell(2, 10)}),
+                 (QStringList{"ok", "no", "да"}));
+        QVERIFY(m_window->DBGrid2->selectionModel()->isRowSelected(0, {}));
+    }
+
+    void shiftButtonsShowTheirOwnRecords()
+    {
+        m_window->RadioButton4->click();
+        QCOMPARE(m_window->CurrentShift, 4);
+        QCOMPARE(&m_window->CurrentShiftQuery(), &m_app->data.Smena4);
+        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Абрамов А.А."});
+        QCOMPARE(m_window->RadioButton4->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QVERIFY(m_window->RadioButton4->font().bold());
+        QVERIFY(!m_window->RadioButton1->font().bold());
+        QVERIFY(m_window->RadioButton1->palette().color(QPalette::Window) != QColor(0, 128, 0));
+
+        m_window->RadioButton2->click();
+        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Сидоров С.С."});
+        m_window->RadioButton3->click();
+        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{});
+        m_window->RadioButton1->click();
+        QVERIFY(!namesInGrid(m_window->DBGrid2).contains("Абрамов А.А."));
+    }
+
+    void choosingADateReloadsAndMarksWeekends()
+    {
+        m_window->DateT->setDate(saturday);
+        QTest::keyClick(m_window->DateT, Qt::Key_Return);
+        QVERIFY(m_window->CBox1->isChecked());
+        QVERIFY(m_window->CBox1->font().bold());
+        QCOMPARE(m_window->CBox1->palette().color(QPalette::Window), QColor(255, 0, 0));
+        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
+
+        m_window->DateT->setDate(monday);
+        QTest::keyClick(m_window->DateT, Qt::Key_Enter);
+        QVERIFY(!m_window->CBox1->isChecked());
+        QVERIFY(!m_window->CBox1->font().bold());
+        QCOMPARE(namesInGrid(m_window->DBGrid2).size(), 3);
+    }
+
+    void dateWithoutRecordsShowsEmptyGrids()
+    {
+        m_window->DateT->setDate(QDate(2024, 3, 5));
+        m_window->DateTCloseUp();
+        for (QRadioButton* b : {m_window->RadioButton1, m_window->RadioButton2,
+                                m_window->RadioButton3, m_window->RadioButton4}) {
+            b->click();
+            QCOMPARE(m_window->DBGrid2->model()->rowCount(), 0);
+        }
+    }
+
+    void dayOffMarkSurvivesComingBack()
+    {
+        m_window->CBox1->setChecked(true);
+        m_window->DateT->setDate(saturday);
+        QDialog child;
+        QTimer::singleShot(0, &child, &QDialog::reject);
+        m_window->showModalChild(child);
+        QCOMPARE(m_window->DateT->date(), monday);
+        QVERIFY(m_window->CBox1->isChecked());
+        QCOMPARE(namesInGrid(m_window->DBGrid2).size(), 3);
+    }
+
+    void activationOnAWeekendChecksDayOff()
+    {
+        m_app->clock.set(QDateTime(saturday, QTime(8, 0)));
+        m_window->FormActivate();
+        QVERIFY(m_window->CBox1->isChecked());
+        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
+    }
+
+    void refreshShowsAnotherClientsRecordButKeepsTheLoadedDate()
+    {
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                     "smena, color, time, vvod, ok, prize) values "
+                     "(104, 1, 1, 1, 1, 0, '2024-03-04', 1, 0, 1, now(), 'no', 0)");
+        m_window->DateT->setDate(saturday); // typed, no Enter
+        m_window->Button8->click();
+        QCOMPARE(namesInGrid(m_window->DBGrid2),
+                 (QStringList{"Абрамов А.А.", "Иванов И.И.", "Петров П.П.", "Сидоров С.С."}));
+        QCOMPARE(m_app->data.Smena1.param("data").toDate(), monday);
+    }
+
+    void loadErrorReachesTheErrorDisplay()
+    {
+        // The server drops this client's session: the reload fails with the driver's text.
+        m_admin.exec("select pg_terminate_backend(pid) from pg_stat_activity "
+                     "where usename = 'sys' and pid <> pg_backend_pid()");
+        m_window->Button8->click();
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_app->messages.errors[0].title, QStringLiteral("Ошибка"));
+        QVERIFY(!m_app->messages.errors[0].text.isEmpty());
+        QVERIFY(!m_app->data.Smena1.isOpen());
+        QCOMPARE(m_window->DBGrid2->model()->rowCount(), 0);
+    }
+
+    void exitClosesTheWindow()
+    {
+        m_window->show();
+        QVERIFY(m_window->isVisible());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(!m_window->isVisible());
+    }
+
+private:
+    testdb::Admin m_admin;
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<JournalWindow> m_window;
+};
+
+QTEST_MAIN(TestJournalWindow)
+#include "tst_JournalWindow.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/MessageService.h"
+
+#include <QList>
+#include <QString>
+
+// Records every message instead of showing it and answers questions from a script.
+class ScriptedMessages : public MessageService {
+public:
+    struct Shown {
+        QString title;
+        QString text;
+    };
+
+    void showError(const QString& text, const QString& title) override { errors.append({title, text}); }
+    bool askDelete(const QString& text) override
+    {
+        questions.append({QStringLiteral("Удаление"), text});
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+
+    QList<Shown> errors;
+    QList<Shown> questions;
+    QList<bool> answers;
+};

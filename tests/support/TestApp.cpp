@@ -1,0 +1,15 @@
+#include "TestApp.h"
+
+#include "TestDatabase.h"
+
+TestApp::TestApp(QDateTime now)
+    : clock(std::move(now))
+    , context{data, messages, clock, lifetime, AppConfig{}, BuildStamp{20240101, 3600}}
+{
+    context.config.defaultServer = testdb::host();
+}
+
+void TestApp::connectAsSys()
+{
+    testdb::openAs(data.ADO_DB, testdb::sysParams());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ScriptedMessages.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/ProgramLifetime.h"
+
+// Records the end of the program instead of ending it.
+class RecordingLifetime : public ProgramLifetime {
+protected:
+    void onTerminate(int) override {}
+};
+
+// The services of one run of the program, with scripted messages and a set clock.
+struct TestApp {
+    explicit TestApp(QDateTime now = QDateTime(QDate(2024, 3, 4), QTime(10, 0)));
+
+    // Opens the shared connection as the built-in account on the test server.
+    void connectAsSys();
+
+    ScriptedMessages messages;
+    ManualClock clock;
+    RecordingLifetime lifetime;
+    DataModule data{messages};
+    AppContext context;
+};
