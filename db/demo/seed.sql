@@ -1,0 +1,35 @@
+-- Demo workshop: about 60 workers, 40 products, 150 operations, 30
+-- requisitions and three months of shift records up to today with their
+-- materials and hour timesheet. Replaces whatever data vesna_dev holds.
+--   scripts/pg psql FOLDER -f db/demo/seed.sql
+\set ON_ERROR_STOP 1
+SET client_min_messages = warning;
+SET max_parallel_workers_per_gather = 0;   -- keeps the random draws in one order
+\ir catalog.sql
+\ir records.sql
+
+DO $$
+BEGIN
+  TRUNCATE accounts_dep.smena, accounts_dep.smena_gds_use, accounts_dep.person_temp,
+           accounts_dep.h_tabel, accounts_dep.norm, accounts_dep.oper, accounts_dep.vid_oper,
+           accounts_dep.izdel, accounts_dep.ver,
+           cmn_contractor.person, hrms_staffpos.staffpos, hrms_movement.movement,
+           cmn_gds_and_srv.gds, cmn_gds_and_srv.consignment, cmn_gds_and_srv.gds_attr,
+           mnf_doc.doc, mnf_doc.doc_item
+    RESTART IDENTITY CASCADE;
+  PERFORM setseed(0.2024);
+  PERFORM pg_temp.demo_people(60, 4);
+  PERFORM pg_temp.demo_products();
+  PERFORM pg_temp.demo_materials_catalog(current_date - 120);
+  PERFORM pg_temp.demo_requisitions(current_date - 110, 30);
+  PERFORM pg_temp.demo_records(current_date - 91, current_date, 0.85, 0.12, current_date - 5);
+  PERFORM pg_temp.demo_materials(current_date - 91, current_date);
+  PERFORM pg_temp.demo_h_tabel(current_date - 91, current_date);
+END $$;
+ANALYZE;
+SELECT format('demo: %s workers, %s operations, %s records from %s to %s',
+              (SELECT count(*) FROM cmn_contractor.person WHERE b_employee),
+              (SELECT count(*) FROM accounts_dep.oper),
+              count(*), min(data), max(data)) AS seeded
+  FROM accounts_dep.smena \gset
+\echo :seeded
