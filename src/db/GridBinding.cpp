@@ -52,8 +52,11 @@ void GridBinding::setModel(QueryModel* model)
 void GridBinding::applyColumns()
 {
     const auto& columns = m_model->columns();
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i) {
         m_view.setColumnHidden(i, columns[i].hidden);
+        if (columns[i].width > 0)
+            m_view.setColumnWidth(i, columns[i].width);
+    }
 }
 
 void GridBinding::selectCurrentRow()

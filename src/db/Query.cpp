@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DatabaseError.h"
+#include "OdbcFetch.h"
 #include "SqlExec.h"
 
 #include <QSqlError>
@@ -42,16 +43,20 @@ void Query::open()
         fields << record.fieldName(i);
 
     std::vector<QList<QVariant>> rows;
-    const int columns = record.count();
-    while (q.next()) {
-        QList<QVariant> row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(q.value(i));
-        rows.push_back(std::move(row));
+    if (auto bound = fetchAllBound(q)) {
+        rows = std::move(*bound);
+    } else {
+        const int columns = record.count();
+        while (q.next()) {
+            QList<QVariant> row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row.append(q.value(i));
+            rows.push_back(std::move(row));
+        }
+        if (q.lastError().isValid())
+            throw DatabaseError::fromSqlError(q.lastError());
     }
-    if (q.lastError().isValid())
-        throw DatabaseError::fromSqlError(q.lastError());
 
     m_fields = fields;
     m_rows = std::move(rows);

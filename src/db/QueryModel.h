@@ -14,6 +14,7 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool hidden = false;
     int maxChars = 0; // longer texts are cut, as a field of that width shows them
+    int width = 0;    // initial width in pixels; 0 leaves the grid's default
 };
 
 // A read-only table model over a query's visible rows, for grids and lookup combos.

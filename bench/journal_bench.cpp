@@ -1,0 +1,98 @@
+// Loading one date of the journal: the four shift queries opened and fully
+// fetched through the data layer, against the same four statements run and
+// fetched through libpq in the same process (the floor for any client).
+#include "BenchSupport.h"
+#include "core/DataModuleSql.h"
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "db/NamedParameters.h"
+#include "db/Query.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string libpqText(const QString& sql)
+{
+    const db::PositionalSql positional = db::toPositional(sql);
+    QString text = positional.sql;
+    int number = 0;
+    QString numbered;
+    for (const QChar c : text)
+        numbered += c == u'?' ? QStringLiteral("$%1").arg(++number) : QString(c);
+    return numbered.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const std::string host = bench::requireEnv("PIECEWORK_BENCH_PGHOST");
+    const int runs = 15;
+
+    db::Connection connection;
+    connection.setConnectionString(
+        db::buildConnectionString(db::builtInConnection(QString::fromStdString(host))));
+    connection.open();
+
+    // The busiest recent date of the generated data.
+    db::Query busiest(connection, "select data from accounts_dep.smena where data > current_date - 60 "
+                                  "group by data order by count(*) desc, data desc limit 1");
+    busiest.open();
+    const QDate date = busiest.date("data");
+    std::printf("journal date: %s\n", qPrintable(date.toString(Qt::ISODate)));
+
+    std::vector<std::unique_ptr<db::Query>> queries;
+    for (int shift = 1; shift <= 4; ++shift) {
+        queries.push_back(std::make_unique<db::Query>(connection, sql::journalShift(shift)));
+        queries.back()->setParam("data", date);
+        queries.back()->setParam("ok", "ta");
+    }
+    int rows = 0;
+    const double layer = bench::medianMilliseconds(runs, [&] {
+        rows = 0;
+        for (auto& q : queries)
+            q->close();
+        for (auto& q : queries) {
+            q->open();
+            rows += q->rowCount();
+        }
+    });
+
+    bench::PgConnection pg(host);
+    std::vector<std::string> texts;
+    for (int shift = 1; shift <= 4; ++shift)
+        texts.push_back(libpqText(sql::journalShift(shift)));
+    const std::string dateText = date.toString(Qt::ISODate).toStdString();
+    size_t checksum = 0;
+    const double floor = bench::medianMilliseconds(runs, [&] {
+        for (const std::string& text : texts) {
+            const char* values[] = {dateText.c_str(), "ta"};
+            PGresult* result = PQexecParams(pg.get(), text.c_str(), 2, nullptr, values, nullptr,
+                                            nullptr, 0);
+            if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+                std::fprintf(stderr, "%s", PQresultErrorMessage(result));
+                std::exit(1);
+            }
+            const int n = PQntuples(result);
+            const int columns = PQnfields(result);
+            for (int r = 0; r < n; ++r) {
+                for (int c = 0; c < columns; ++c)
+                    checksum += PQgetlength(result, r, c) + (PQgetvalue(result, r, c)[0] != 0);
+            }
+            PQclear(result);
+        }
+    });
+
+    std::printf("rows per load: %d\n", rows);
+    std::printf("data layer (ODBC): %.2f ms\n", layer);
+    std::printf("libpq floor: %.2f ms (checksum %zu)\n", floor, checksum);
+    std::printf("ratio: %.2f\n", layer / floor);
+    return 0;
+}
