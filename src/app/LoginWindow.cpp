@@ -9,6 +9,7 @@
 #include "journal/JournalWindow.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,11 +78,25 @@ LoginWindow::LoginWindow(AppContext& context, JournalWindow& journal, QString se
     connect(this, &QDialog::rejected, this, [this] { m_ctx.lifetime.terminate(); });
 }
 
+void LoginWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_ctx.guard.run([this] { FormActivate(); });
+}
+
 void LoginWindow::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    // Showing activates the window too; only a return after leaving it counts again.
+    if (!isActiveWindow())
+        m_leftWhileShown = true;
+    else if (m_leftWhileShown) {
+        m_leftWhileShown = false;
         m_ctx.guard.run([this] { FormActivate(); });
+    }
 }
 
 void LoginWindow::closeEvent(QCloseEvent* event)

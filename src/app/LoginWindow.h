@@ -33,6 +33,7 @@ public:
     QTimer* Timer1;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -42,4 +43,5 @@ private:
     QString m_serverArgument;
     QString m_databaseArgument;
     std::function<void()> m_activationCheck;
+    bool m_leftWhileShown = false;
 };

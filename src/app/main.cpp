@@ -1,4 +1,5 @@
 #include "LoginWindow.h"
+#include "VersionCheck.h"
 #include "core/AppConfig.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
@@ -9,6 +10,7 @@
 #include "journal/JournalWindow.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -35,6 +37,9 @@ int main(int argc, char* argv[])
 
     JournalWindow journal(context);
     LoginWindow login(context, journal, serverArgument, databaseArgument);
+    VersionCheck versionCheck(context, [&login] { login.Timer1->start(); });
+    login.setActivationCheck([&versionCheck] { versionCheck.CheckProgramVersion(); });
+    journal.setTimerHandler([&versionCheck] { versionCheck.CheckProgramVersion(); });
     login.show();
     if (lifetime.isTerminated())
         return lifetime.exitCode();

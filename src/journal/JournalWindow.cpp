@@ -1,6 +1,9 @@
 #include "JournalWindow.h"
 
+#include "AcceptanceDelegate.h"
 #include "JournalColumns.h"
+#include "JournalSort.h"
+#include "RecordActions.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -8,12 +11,14 @@
 #include "core/Weekdays.h"
 #include "db/GridBinding.h"
 #include "db/QueryModel.h"
+#include "timesheet/TimesheetStore.h"
 
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,8 +39,10 @@ void setMarked(QWidget* widget, bool marked, const QColor& colour)
     widget->setFont(font);
     widget->setAutoFillBackground(marked);
     QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : QPalette();
-    if (marked)
+    if (marked) {
         palette.setColor(QPalette::Window, colour);
+        palette.setColor(widget->backgroundRole(), colour);
+    }
     widget->setPalette(palette);
 }
 } // namespace
@@ -43,6 +50,8 @@ void setMarked(QWidget* widget, bool marked, const QColor& colour)
 JournalWindow::JournalWindow(AppContext& context, QWidget* parent)
     : QDialog(parent)
     , m_ctx(context)
+    , m_timesheet(std::make_unique<TimesheetStore>(context.data))
+    , m_actions(std::make_unique<RecordActions>(context.data, context.messages, *m_timesheet))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Табель"));
@@ -94,6 +103,21 @@ void JournalWindow::buildControls()
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setItemDelegateForColumn(10, new AcceptanceDelegate(DBGrid2));
+    DBGrid2->horizontalHeader()->setSectionsClickable(true);
+    DBGrid2->horizontalHeader()->setHighlightSections(false);
+    DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid2->setShowGrid(true);
+    DBGrid2->setSortingEnabled(false);
+    {
+        // The current row stays marked when the grid loses the focus.
+        QPalette palette = DBGrid2->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         palette.color(QPalette::Active, QPalette::Highlight));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.color(QPalette::Active, QPalette::HighlightedText));
+        DBGrid2->setPalette(palette);
+    }
 
     const auto makeButton = [this](const char* name, const QString& text) {
         auto* button = new QPushButton(text, this);
@@ -158,6 +182,10 @@ void JournalWindow::wireActions()
         });
     }
     connect(Button8, &QPushButton::clicked, this, [this] { guarded([this] { Button8Click(); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { guarded([this] { Button5Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { guarded([this, column] { DBGrid2TitleClick(column); }); });
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     connect(ActionExit, &QAction::triggered, this, &QDialog::reject);
     connect(CBox1, &QCheckBox::toggled, this, [this] { CBox1Change(); });
@@ -269,6 +297,23 @@ void JournalWindow::Button8Click()
 void JournalWindow::CBox1Change()
 {
     setMarked(CBox1, CBox1->isChecked(), dayOffColour);
+}
+
+void JournalWindow::Button5Click()
+{
+    m_actions->accept(CurrentShiftQuery());
+}
+
+void JournalWindow::Button3Click()
+{
+    m_actions->remove(CurrentShiftQuery(), CurrentShift, DateT->date());
+}
+
+void JournalWindow::DBGrid2TitleClick(int column)
+{
+    db::Query& query = CurrentShiftQuery();
+    if (const auto sort = nextJournalSort(column, query.sort()))
+        query.setSort(*sort);
 }
 
 bool JournalWindow::eventFilter(QObject* watched, QEvent* event)

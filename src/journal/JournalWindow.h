@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <memory>
 
 struct AppContext;
 class QAction;
@@ -16,6 +17,8 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QTimer;
+class RecordActions;
+class TimesheetStore;
 
 namespace db {
 class GridBinding;
@@ -44,6 +47,11 @@ public:
     void ShowShift(int shift);
     void Button8Click();
     void CBox1Change();
+    void Button5Click();
+    void Button3Click();
+    void DBGrid2TitleClick(int column);
+
+    RecordActions& recordActions() const { return *m_actions; }
 
     // Shows another window of the program modally and comes back to today's journal.
     void showModalChild(QDialog& child);
@@ -88,6 +96,8 @@ private:
     void guarded(const std::function<void()>& action);
 
     AppContext& m_ctx;
+    std::unique_ptr<TimesheetStore> m_timesheet;
+    std::unique_ptr<RecordActions> m_actions;
     std::array<db::QueryModel*, 4> m_models{};
     db::GridBinding* m_grid = nullptr;
     std::function<void()> m_timerHandler;

@@ -187,6 +187,53 @@ private slots:
         QCOMPARE(m_window->DBGrid2->model()->rowCount(), 0);
     }
 
+    void personCodeThatIsNoNumberFailsTheLoad()
+    {
+        m_admin.exec("insert into cmn_contractor.person(id, s_code, s_caption, b_employee) "
+                     "values (9, 'A-1', 'Без номера', true)");
+        QTest::keyClick(m_window->DateT, Qt::Key_Return);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QVERIFY2(m_app->messages.errors[0].text.contains("A-1"),
+                 qPrintable(m_app->messages.errors[0].text));
+        QVERIFY(!m_app->data.Smena1.isOpen());
+        QCOMPARE(m_window->DBGrid2->model()->rowCount(), 0);
+    }
+
+    void titleClicksSortEachShiftUntilTheNextReload()
+    {
+        auto* header = m_window->DBGrid2->horizontalHeader();
+        const QStringList sqlOrder = namesInGrid(m_window->DBGrid2);
+        emit header->sectionClicked(0);
+        QCOMPARE(namesInGrid(m_window->DBGrid2),
+                 (QStringList{"Иванов И.И.", "Петров П.П.", "Сидоров С.С."}));
+        emit header->sectionClicked(0);
+        QCOMPARE(namesInGrid(m_window->DBGrid2),
+                 (QStringList{"Сидоров С.С.", "Петров П.П.", "Иванов И.И."}));
+        emit header->sectionClicked(4); // "Цвет" does not sort
+        QCOMPARE(m_app->data.Smena1.sort(), QStringLiteral("fio DESC"));
+
+        // Another shift has its own sort; coming back finds this one kept.
+        m_window->RadioButton2->click();
+        QCOMPARE(m_app->data.Smena2.sort(), QString());
+        m_window->RadioButton1->click();
+        QCOMPARE(namesInGrid(m_window->DBGrid2).first(), QStringLiteral("Сидоров С.С."));
+
+        m_window->Button8->click();
+        QCOMPARE(m_app->data.Smena1.sort(), QString());
+        QCOMPARE(namesInGrid(m_window->DBGrid2), sqlOrder);
+    }
+
+    void quantityAndKindSortByTheirValues()
+    {
+        auto* header = m_window->DBGrid2->horizontalHeader();
+        emit header->sectionClicked(6); // first click on a fresh query: ascending
+        QCOMPARE(namesInGrid(m_window->DBGrid2),
+                 (QStringList{"Сидоров С.С.", "Иванов И.И.", "Петров П.П."}));
+        emit header->sectionClicked(3); // previous order ascending: descending by naimen
+        QCOMPARE(m_app->data.Smena1.sort(), QStringLiteral("naimen DESC"));
+        QCOMPARE(namesInGrid(m_window->DBGrid2).first(), QStringLiteral("Иванов И.И."));
+    }
+
     void exitClosesTheWindow()
     {
         m_window->show();

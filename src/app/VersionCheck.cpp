@@ -1,0 +1,57 @@
+#include "VersionCheck.h"
+
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/MessageService.h"
+#include "core/ProgramLifetime.h"
+#include "db/Command.h"
+
+VersionCheck::VersionCheck(AppContext& context, std::function<void()> startExitTimer)
+    : m_ctx(context)
+    , m_startExitTimer(std::move(startExitTimer))
+    , ver(context.data.ADO_DB, QStringLiteral("select d, t from accounts_dep.ver"))
+{
+    ver.setObjectName(QStringLiteral("ver"));
+}
+
+VersionCheck::Stamp VersionCheck::readStamp()
+{
+    ver.reopen();
+    if (!ver.first())
+        return {};
+    return {true, ver.integer(QStringLiteral("d")), ver.integer(QStringLiteral("t"))};
+}
+
+void VersionCheck::CheckProgramVersion()
+{
+    if (m_running || m_ctx.lifetime.isTerminated())
+        return;
+    m_running = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_running};
+
+    const BuildStamp own = m_ctx.stamp;
+    const Stamp stored = readStamp();
+    if (own.isNewerThan({stored.date, stored.time})) {
+        // The table holds one row: the first one is edited, or created when missing.
+        db::Command write(m_ctx.data.ADO_DB,
+                          stored.present
+                              ? QStringLiteral("update accounts_dep.ver set d=:d, t=:t where ctid = "
+                                               "(select ctid from accounts_dep.ver limit 1)")
+                              : QStringLiteral("insert into accounts_dep.ver(d, t) values (:d, :t)"));
+        write.setParam(QStringLiteral("d"), own.date);
+        write.setParam(QStringLiteral("t"), own.time);
+        write.execute();
+    }
+    const Stamp current = readStamp();
+    ver.close();
+    if (BuildStamp{current.date, current.time}.isNewerThan(own)) {
+        if (m_startExitTimer)
+            m_startExitTimer();
+        m_ctx.messages.showError(
+            QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
+        m_ctx.lifetime.terminate();
+    }
+}

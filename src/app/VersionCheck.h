@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/Query.h"
+
+#include <functional>
+
+struct AppContext;
+
+// Makes sure no client keeps running once a newer build has started against
+// the database: the newest build's stamp is kept in accounts_dep.ver.
+class VersionCheck {
+public:
+    // `startExitTimer` arms the timer that ends the program even when nobody
+    // confirms the message.
+    VersionCheck(AppContext& context, std::function<void()> startExitTimer);
+
+    void CheckProgramVersion();
+
+private:
+    struct Stamp {
+        bool present = false;
+        int date = 0;
+        int time = 0;
+    };
+    Stamp readStamp();
+
+    AppContext& m_ctx;
+    std::function<void()> m_startExitTimer;
+    db::Query ver;
+    bool m_running = false; // the timer may fire again while the message is shown
+};

@@ -1,0 +1,65 @@
+#include "RecordActions.h"
+
+#include "core/DataModule.h"
+#include "core/MessageService.h"
+#include "timesheet/TimesheetStore.h"
+
+namespace {
+const QString acceptedMark = QStringLiteral("ok");
+} // namespace
+
+RecordActions::RecordActions(DataModule& data, MessageService& messages, TimesheetStore& timesheet)
+    : smena_gds_use_cnt(data.ADO_DB,
+                        QStringLiteral("select count(id) as id_cnt from accounts_dep.smena_gds_use "
+                                       "sgu where sgu.id_smena = :id_smena"))
+    , smena_accept_row(data.ADO_DB, QStringLiteral("select accounts_dep.smena__accept_row(:id)"))
+    , m_data(data)
+    , m_messages(messages)
+    , m_timesheet(timesheet)
+{
+    smena_gds_use_cnt.setObjectName(QStringLiteral("smena_gds_use_cnt"));
+}
+
+void RecordActions::accept(db::Query& shiftQuery)
+{
+    if (shiftQuery.isEmpty())
+        return;
+    if (shiftQuery.text(QStringLiteral("ok")) == acceptedMark)
+        return;
+    const int id = shiftQuery.integer(QStringLiteral("id"));
+    smena_gds_use_cnt.close();
+    smena_gds_use_cnt.setParam(QStringLiteral("id_smena"), id);
+    smena_gds_use_cnt.open();
+    if (!(smena_gds_use_cnt.integer(QStringLiteral("id_cnt")) > 0)) {
+        m_messages.showError(QStringLiteral("Не заведен расход ТМЦ!"));
+        return;
+    }
+    smena_accept_row.setParam(QStringLiteral("id"), id);
+    smena_accept_row.execute();
+    const int row = shiftQuery.rowNumber();
+    shiftQuery.reopen();
+    shiftQuery.goToRow(row);
+}
+
+void RecordActions::remove(db::Query& shiftQuery, int shift, const QDate& journalDate)
+{
+    if (shiftQuery.text(QStringLiteral("ok")) == acceptedMark)
+        return;
+    const QString id = shiftQuery.text(QStringLiteral("id"));
+    // The loaded row may be stale: another client may have accepted the record
+    // since. The statement itself refuses to remove an accepted record.
+    m_data.DelSmena.setSql(QStringLiteral("delete from accounts_dep.smena where id=") + id +
+                           QStringLiteral(" and ok is distinct from 'ok'"));
+    if (id.isEmpty() || shiftQuery.isEmpty())
+        return;
+    const bool confirmed = m_messages.askDelete(QStringLiteral("Удалить позицию из списка?"));
+    int deleted = 0;
+    int workerId = 0;
+    if (confirmed) {
+        workerId = shiftQuery.integer(QStringLiteral("w_id"));
+        deleted = m_data.DelSmena.execute();
+    }
+    shiftQuery.reopen();
+    if (deleted > 0)
+        m_timesheet.RecountDayHours(workerId, shift, journalDate);
+}

@@ -1,0 +1,168 @@
+#include "LoginWindow.h"
+#include "TestApp.h"
+#include "TestDatabase.h"
+#include "VersionCheck.h"
+#include "journal/JournalWindow.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A message box nobody confirms: it stays until the program ends (or 10 s pass).
+class UnansweredMessages : public ScriptedMessages {
+public:
+    explicit UnansweredMessages(ProgramLifetime& lifetime)
+        : m_lifetime(lifetime)
+    {
+    }
+    void showError(const QString& text, const QString& title) override
+    {
+        ScriptedMessages::showError(text, title);
+        QElapsedTimer shown;
+        shown.start();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (m_lifetime.isTerminated() || shown.elapsed() > 10000)
+                loop.quit();
+        });
+        poll.start(10);
+        loop.exec();
+        shownFor = shown.elapsed();
+    }
+    qint64 shownFor = -1;
+
+private:
+    ProgramLifetime& m_lifetime;
+};
+
+const QString versionMessage =
+    QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин.");
+
+} // namespace
+
+class TestVersionCheck : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_admin.exec("delete from accounts_dep.ver");
+        m_app = std::make_unique<TestApp>();
+        m_app->context.stamp = {20240301, 36000};
+        m_app->connectAsSys();
+    }
+    void cleanup() { m_app.reset(); }
+
+    void emptyTableGetsTheProgramsStamp()
+    {
+        VersionCheck check(m_app->context, {});
+        check.CheckProgramVersion();
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.ver"), 1);
+        QCOMPARE(m_admin.count("select d from accounts_dep.ver"), 20240301);
+        QCOMPARE(m_admin.count("select t from accounts_dep.ver"), 36000);
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QVERIFY(!m_app->lifetime.isTerminated());
+    }
+
+    void olderOrEqualStampLetsTheProgramRun_data()
+    {
+        QTest::addColumn<int>("d");
+        QTest::addColumn<int>("t");
+        QTest::newRow("older date, later time") << 20240229 << 80000;
+        QTest::newRow("same date, earlier time") << 20240301 << 35999;
+        QTest::newRow("equal") << 20240301 << 36000;
+    }
+    void olderOrEqualStampLetsTheProgramRun()
+    {
+        QFETCH(int, d);
+        QFETCH(int, t);
+        m_admin.exec(QStringLiteral("insert into accounts_dep.ver(d, t) values (%1, %2)").arg(d).arg(t));
+        VersionCheck check(m_app->context, {});
+        check.CheckProgramVersion();
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.ver"), 1);
+        QCOMPARE(m_admin.count("select d from accounts_dep.ver"), 20240301);
+        QCOMPARE(m_admin.count("select t from accounts_dep.ver"), 36000);
+        QVERIFY(!m_app->lifetime.isTerminated());
+        QVERIFY(m_app->messages.errors.isEmpty());
+    }
+
+    void newerStampEndsTheProgramEvenUnconfirmed_data()
+    {
+        QTest::addColumn<int>("d");
+        QTest::addColumn<int>("t");
+        QTest::newRow("same date, later time") << 20240301 << 36001;
+        QTest::newRow("later date, earlier time") << 20240302 << 10;
+    }
+    void newerStampEndsTheProgramEvenUnconfirmed()
+    {
+        QFETCH(int, d);
+        QFETCH(int, t);
+        m_admin.exec(QStringLiteral("insert into accounts_dep.ver(d, t) values (%1, %2)").arg(d).arg(t));
+        UnansweredMessages messages(m_app->lifetime);
+        AppContext context{m_app->data, messages, m_app->clock, m_app->lifetime, {}, m_app->context.stamp};
+        JournalWindow journal(context);
+        LoginWindow login(context, journal, {}, {});
+        login.Timer1->setInterval(300); // 5500 ms in the program
+        VersionCheck check(context, [&] { login.Timer1->start(); });
+        login.setActivationCheck([&] { check.CheckProgramVersion(); });
+
+        login.FormActivate();
+        QVERIFY(m_app->lifetime.isTerminated());
+        QCOMPARE(messages.errors.size(), 1);
+        QCOMPARE(messages.errors[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(messages.errors[0].text, versionMessage);
+        QVERIFY2(messages.shownFor >= 250 && messages.shownFor < 5000,
+                 qPrintable(QString::number(messages.shownFor)));
+        QCOMPARE(m_admin.count("select d from accounts_dep.ver"), d); // left as it was
+        QVERIFY(login.windowTitle() == QStringLiteral("Авторизация")); // activation stopped
+    }
+
+    void newerBuildStartedElsewhereEndsTheRunningJournal()
+    {
+        JournalWindow journal(m_app->context);
+        LoginWindow login(m_app->context, journal, {}, {});
+        VersionCheck check(m_app->context, [&] { login.Timer1->start(); });
+        journal.setTimerHandler([&] { check.CheckProgramVersion(); });
+        QCOMPARE(journal.Timer1->interval(), 30000);
+        QVERIFY(journal.Timer1->isActive()); // from creation on, before any login
+        journal.Timer1->setInterval(50);
+        journal.Timer1->start();
+        QTest::qWait(150);
+        QCOMPARE(m_admin.count("select d from accounts_dep.ver"), 20240301);
+        QVERIFY(!m_app->lifetime.isTerminated());
+
+        m_admin.exec("update accounts_dep.ver set t = 36005");
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->lifetime.isTerminated(), 3000);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_app->messages.errors[0].text, versionMessage);
+        QVERIFY(login.Timer1->isActive());
+    }
+
+    void unreadableTableReportsAndTriesAgain()
+    {
+        JournalWindow journal(m_app->context);
+        VersionCheck check(m_app->context, {});
+        journal.setTimerHandler([&] { check.CheckProgramVersion(); });
+        m_admin.exec("alter table accounts_dep.ver rename to ver_gone");
+        journal.Timer1->setInterval(50);
+        journal.Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app->messages.errors.size() >= 2, 3000);
+        m_admin.exec("alter table accounts_dep.ver_gone rename to ver");
+        QVERIFY(m_app->messages.errors[0].text.contains("ver"));
+        QVERIFY(!m_app->lifetime.isTerminated());
+        const int errors = m_app->messages.errors.size();
+        QTRY_COMPARE_WITH_TIMEOUT(m_admin.count("select count(*) from accounts_dep.ver"), 1, 3000);
+        QTest::qWait(100);
+        QCOMPARE(m_app->messages.errors.size(), errors); // back to normal
+    }
+
+private:
+    testdb::Admin m_admin;
+    std::unique_ptr<TestApp> m_app;
+};
+
+QTEST_MAIN(TestVersionCheck)
+#include "tst_VersionCheck.moc"

@@ -1,0 +1,272 @@
+#include "LiteralRebuild.h"
+#include "ScriptedMessages.h"
+#include "TestApp.h"
+#include "TestDatabase.h"
+#include "core/ErrorGuard.h"
+#include "db/Query.h"
+#include "timesheet/TimesheetStore.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Every timesheet row of a month as text, in a fixed order.
+QStringList monthRows(testdb::Admin& admin, int month, int year)
+{
+    QString days;
+    for (int d = 1; d <= 31; ++d)
+        days += QStringLiteral(" || ',' || d%1").arg(d);
+    db::Query q(admin.connection,
+                QStringLiteral("select w_id || '/' || smena %1 as line from accounts_dep.h_tabel "
+                               "where month=%2 and year=%3 order by w_id, smena, line")
+                    .arg(days)
+                    .arg(month)
+                    .arg(year));
+    q.open();
+    QStringList lines;
+    for (int row = 0; row < q.rowCount(); ++row)
+        lines << q.valueAt(row, 0).toString();
+    return lines;
+}
+
+int cell(testdb::Admin& admin, int w, int s, int month, int year, int day)
+{
+    return admin.count(QStringLiteral("select d%1 from accounts_dep.h_tabel where w_id=%2 and "
+                                      "smena=%3 and month=%4 and year=%5")
+                           .arg(day)
+                           .arg(w)
+                           .arg(s)
+                           .arg(month)
+                           .arg(year));
+}
+
+void addRecord(testdb::Admin& admin, int w, int shift, const QDate& date, const QString& hours)
+{
+    admin.exec(QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, "
+                              "data, smena, color, time, vvod, ok, prize) values (%1, 1, 1, 1, 1, 0, "
+                              "'%2', %3, 0, %4, now(), 'no', 0)")
+                   .arg(w)
+                   .arg(date.toString(Qt::ISODate))
+                   .arg(shift)
+                   .arg(hours));
+}
+
+} // namespace
+
+class TestTimesheetStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_admin.reset();
+        m_app = std::make_unique<TestApp>();
+        m_app->connectAsSys();
+        m_store = std::make_unique<TimesheetStore>(m_app->data);
+    }
+    void cleanup()
+    {
+        m_store.reset();
+        m_app.reset();
+    }
+
+    void firstRecordCreatesTheRow()
+    {
+        const QDate date(2024, 3, 5);
+        addRecord(m_admin, 101, 1, date, "7");
+        m_store->PostDayHours(101, 1, date);
+        QCOMPARE(monthRows(m_admin, 3, 2024),
+                 QStringList{"101/1,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"});
+    }
+
+    void secondRecordSumsTheDay()
+    {
+        const QDate date(2024, 3, 5);
+        addRecord(m_admin, 101, 1, date, "7");
+        m_store->PostDayHours(101, 1, date);
+        addRecord(m_admin, 101, 1, date, "3");
+        m_store->PostDayHours(101, 1, date);
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 10);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.h_tabel"), 1);
+    }
+
+    void recountAfterDeletingOneThenTheLast()
+    {
+        const QDate date(2024, 3, 5);
+        addRecord(m_admin, 101, 1, date, "7");
+        addRecord(m_admin, 101, 1, date, "3");
+        addRecord(m_admin, 101, 1, date.addDays(1), "8");
+        m_store->PostDayHours(101, 1, date);
+        m_store->PostDayHours(101, 1, date.addDays(1));
+        m_admin.exec("delete from accounts_dep.smena where time = 7");
+        m_store->RecountDayHours(101, 1, date);
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 3);
+        m_admin.exec("delete from accounts_dep.smena where time = 3");
+        m_store->RecountDayHours(101, 1, date);
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 0);
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 6), 8);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.h_tabel"), 1);
+    }
+
+    void recountNeverCreatesARow()
+    {
+        m_store->RecountDayHours(101, 2, QDate(2024, 3, 5));
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.h_tabel"), 0);
+    }
+
+    void overtimeAndNullHours()
+    {
+        const QDate date(2024, 4, 30);
+        addRecord(m_admin, 102, 4, date, "5");
+        addRecord(m_admin, 103, 4, date, "null");
+        m_store->PostDayHours(102, 4, date);
+        m_store->PostDayHours(103, 4, date);
+        QCOMPARE(cell(m_admin, 102, 4, 4, 2024, 30), 5);
+        QCOMPARE(cell(m_admin, 103, 4, 4, 2024, 30), 0);
+    }
+
+    void movedRecordLeavesTheOldCell()
+    {
+        addRecord(m_admin, 101, 1, QDate(2024, 3, 5), "6");
+        m_store->PostDayHours(101, 1, QDate(2024, 3, 5));
+        m_admin.exec("update accounts_dep.smena set w_id = 102, data = '2024-03-07'");
+        m_store->PostDayHours(102, 1, QDate(2024, 3, 7));
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 6);
+        QCOMPARE(cell(m_admin, 102, 1, 3, 2024, 7), 6);
+    }
+
+    void rebuildMatchesTheRowByRowAlgorithm_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("year");
+        QTest::newRow("leap February") << 2 << 2024;
+        QTest::newRow("plain February") << 2 << 2023;
+        QTest::newRow("31 days") << 3 << 2024;
+        QTest::newRow("30 days") << 4 << 2024;
+    }
+    void rebuildMatchesTheRowByRowAlgorithm()
+    {
+        QFETCH(int, month);
+        QFETCH(int, year);
+        // Several workers and shifts, null hours, a stale row and a neighbour month.
+        QRandomGenerator random(month * 10000 + year);
+        const int days = QDate(year, month, 1).daysInMonth();
+        QStringList values;
+        for (int i = 0; i < 120; ++i) {
+            const QDate date(year, month, 1 + int(random.bounded(days)));
+            const QString hours = random.bounded(6) == 0 ? QStringLiteral("null")
+                                                         : QString::number(random.bounded(13));
+            values << QStringLiteral("(%1, 1, 1, 1, 1, 0, '%2', %3, 0, %4, now(), 'no', 0)")
+                          .arg(101 + random.bounded(4))
+                          .arg(date.toString(Qt::ISODate))
+                          .arg(1 + random.bounded(4))
+                          .arg(hours);
+        }
+        values << QStringLiteral("(101, 1, 1, 1, 1, 0, '%1', 1, 0, 9, now(), 'no', 0)")
+                      .arg(QDate(year, month, 1).addMonths(1).toString(Qt::ISODate));
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                     "smena, color, time, vvod, ok, prize) values " + values.join(", "));
+        const QString stale = QStringLiteral("insert into accounts_dep.h_tabel(w_id, smena, month, "
+                                             "year, d1) values (999, 2, %1, %2, 5)")
+                                  .arg(month)
+                                  .arg(year);
+
+        m_admin.exec(stale);
+        literalRebuild(m_admin.connection, month, year);
+        const QStringList expected = monthRows(m_admin, month, year);
+        QVERIFY(expected.size() >= 8);
+
+        m_admin.exec(stale);
+        QList<int> positions;
+        int maximum = 0;
+        m_store->RebuildMonth(month, year,
+                              {[&](int max) { maximum = max; }, [&](int p) { positions << p; }});
+        QCOMPARE(monthRows(m_admin, month, year), expected);
+        QCOMPARE(maximum, days);
+        QCOMPARE(positions.first(), 1);
+        QCOMPARE(positions.last(), days);
+        QCOMPARE(m_admin.count(QStringLiteral("select count(*) from accounts_dep.h_tabel where "
+                                              "month=%1 and year=%2 and (d29+d30+d31 > 0)")
+                                   .arg(month)
+                                   .arg(year)) > 0,
+                 days > 28);
+    }
+
+    void rebuildOfAnEmptyMonthLeavesNoRows()
+    {
+        m_admin.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) values "
+                     "(101, 1, 5, 2024, 8), (101, 4, 5, 2024, 2), (101, 1, 6, 2024, 1)");
+        m_store->RebuildMonth(5, 2024, {});
+        QCOMPARE(monthRows(m_admin, 5, 2024), QStringList{});
+        QCOMPARE(monthRows(m_admin, 6, 2024).size(), 1);
+    }
+
+    void failedRebuildLeavesTheMonthAsItWas()
+    {
+        addRecord(m_admin, 101, 1, QDate(2024, 3, 5), "4");
+        addRecord(m_admin, 102, 2, QDate(2024, 3, 20), "6");
+        m_admin.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d5) values "
+                     "(101, 1, 3, 2024, 8), (555, 3, 3, 2024, 1)");
+        const QStringList before = monthRows(m_admin, 3, 2024);
+
+        ErrorGuard guard(m_app->messages);
+        const bool finished = guard.run([&] {
+            m_store->RebuildMonth(3, 2024, {{}, [](int day) {
+                                               if (day == 15)
+                                                   throw std::runtime_error("прервано на 15-м дне");
+                                           }});
+        });
+        QVERIFY(!finished);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_app->messages.errors[0].text, QStringLiteral("прервано на 15-м дне"));
+        QCOMPARE(monthRows(m_admin, 3, 2024), before);
+
+        // The connection is usable afterwards and a full rebuild restores the rule.
+        m_store->RebuildMonth(3, 2024, {});
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 4);
+        QCOMPARE(monthRows(m_admin, 3, 2024).size(), 2);
+    }
+
+    void concurrentFirstPostsMakeOneRow()
+    {
+        const QDate date(2024, 3, 5);
+        for (int round = 0; round < 40; ++round) {
+            m_admin.exec("delete from accounts_dep.h_tabel");
+            m_admin.exec("delete from accounts_dep.smena");
+            addRecord(m_admin, 101, 1, date, "8");
+            std::atomic<int> ready{0};
+            std::atomic<int> failures{0};
+            const auto post = [&] {
+                ScriptedMessages messages;
+                DataModule data(messages);
+                testdb::openAs(data.ADO_DB, testdb::sysParams());
+                TimesheetStore store(data);
+                ++ready;
+                while (ready.load() < 2) {
+                }
+                try {
+                    store.PostDayHours(101, 1, date);
+                } catch (...) {
+                    ++failures;
+                }
+            };
+            std::thread a(post);
+            std::thread b(post);
+            a.join();
+            b.join();
+            QCOMPARE(failures.load(), 0);
+            QCOMPARE(m_admin.count("select count(*) from accounts_dep.h_tabel"), 1);
+            QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 8);
+        }
+    }
+
+private:
+    testdb::Admin m_admin;
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<TimesheetStore> m_store;
+};
+
+QTEST_MAIN(TestTimesheetStore)
+#include "tst_TimesheetStore.moc"
