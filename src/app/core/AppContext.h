@@ -8,6 +8,7 @@ class Clock;
 class DataModule;
 class MessageService;
 class ProgramLifetime;
+class Spreadsheet;
 
 // What every window of a run shares.
 struct AppContext {
@@ -18,4 +19,5 @@ struct AppContext {
     AppConfig config;
     BuildStamp stamp;
     ErrorGuard guard{messages};
+    Spreadsheet* spreadsheet = nullptr; // the exports' spreadsheet module
 };
