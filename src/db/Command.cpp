@@ -18,17 +18,16 @@ void Command::setParam(const QString& name, const QVariant& value)
 
 int Command::execute()
 {
-    QSqlQuery q = db::execute(m_connection, m_sql, m_params);
-    return q.numRowsAffected();
+    return int(db::execute(m_connection, m_sql, m_params, Rows::Ignore).rowsAffected);
 }
 
 QVariant Command::insertReturningKey(const QString& keyColumn)
 {
-    QSqlQuery q = db::execute(m_connection, m_sql + QStringLiteral(" returning ") + keyColumn,
-                              m_params);
-    if (!q.next())
+    const StatementResult result =
+        db::execute(m_connection, m_sql + QStringLiteral(" returning ") + keyColumn, m_params);
+    if (result.rows.empty() || result.rows.front().isEmpty())
         throw DatabaseError(QStringLiteral("Сервер не вернул ключ новой строки"));
-    return q.value(0);
+    return result.rows.front().front();
 }
 
 } // namespace db

@@ -2,12 +2,8 @@
 
 #include "Connection.h"
 #include "DatabaseError.h"
-#include "OdbcFetch.h"
 #include "SqlExec.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 
@@ -35,28 +31,9 @@ void Query::open()
 {
     if (m_open)
         return;
-    QSqlQuery q = execute(m_connection, m_sql, m_params);
-    const QSqlRecord record = q.record();
-    QStringList fields;
-    fields.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        fields << record.fieldName(i);
-
-    std::vector<QList<QVariant>> rows;
-    if (auto bound = fetchAllBound(q)) {
-        rows = std::move(*bound);
-    } else {
-        const int columns = record.count();
-        while (q.next()) {
-            QList<QVariant> row;
-            row.reserve(columns);
-            for (int i = 0; i < columns; ++i)
-                row.append(q.value(i));
-            rows.push_back(std::move(row));
-        }
-        if (q.lastError().isValid())
-            throw DatabaseError::fromSqlError(q.lastError());
-    }
+    StatementResult result = execute(m_connection, m_sql, m_params);
+    QStringList fields = std::move(result.fields);
+    std::vector<QList<QVariant>> rows = std::move(result.rows);
 
     m_fields = fields;
     m_rows = std::move(rows);

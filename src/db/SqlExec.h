@@ -1,7 +1,8 @@
 #pragma once
 
+#include "OdbcStatement.h"
+
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -9,9 +10,9 @@ namespace db {
 
 class Connection;
 
-// Runs a statement with named parameters (names in lower case) and returns the
-// executed query positioned before its first row. Throws DatabaseError.
-QSqlQuery execute(Connection& connection, const QString& sql,
-                  const QHash<QString, QVariant>& params);
+// Runs a statement with named parameters (names in lower case) and returns
+// its whole result. Throws DatabaseError.
+StatementResult execute(Connection& connection, const QString& sql,
+                        const QHash<QString, QVariant>& params, Rows rows = Rows::Read);
 
 } // namespace db

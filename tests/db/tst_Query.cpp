@@ -5,6 +5,7 @@
 #include "db/SqlQuote.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <QtTest>
 
 // The query class against the real server through the ODBC driver.
@@ -52,6 +53,58 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(db::ConversionError, q.integer("bad"));
         QVERIFY(q.isNull("nothing"));
         QCOMPARE(q.text("nothing"), QString()); // null reads empty
+    }
+
+    void readsEveryColumnTypeWhole()
+    {
+        db::Query q(m_connection,
+                    "select 7 as i, 9000000000::bigint as b, 12.345::numeric(10,3) as n, "
+                    "1.5e-5::float8 as f, date '2024-02-29' as d, "
+                    "timestamp '2024-03-04 09:05:06.789123' as ts, 'Жук ёж'::text as t, "
+                    "'да'::char(2) as ch, true as bo, null::int as ni, null::text as nt, "
+                    "'NaN'::float8 as nan, repeat('щ', 5000) as long_text, "
+                    "pg_sleep(0) as nothing, 2::smallint as sm");
+        q.open();
+        QCOMPARE(q.value("i"), QVariant(7));
+        QCOMPARE(q.value("b"), QVariant(qlonglong(9000000000)));
+        QCOMPARE(q.value("n"), QVariant(12.345));
+        QCOMPARE(q.value("f"), QVariant(1.5e-5));
+        QCOMPARE(q.value("d"), QVariant(QDate(2024, 2, 29)));
+        QCOMPARE(q.value("ts"), QVariant(QDateTime(QDate(2024, 3, 4), QTime(9, 5, 6, 789))));
+        QCOMPARE(q.value("t"), QVariant(QStringLiteral("Жук ёж")));
+        QCOMPARE(q.text("ch"), QStringLiteral("да"));
+        QCOMPARE(q.text("bo"), QStringLiteral("1"));
+        QVERIFY(q.isNull("ni") && q.isNull("nt"));
+        QVERIFY(std::isnan(q.number("nan")));
+        QCOMPARE(q.text("long_text"), QString(5000, QChar(u'щ')));
+        QVERIFY(q.isNull("nothing"));
+        QCOMPARE(q.integer("sm"), 2);
+    }
+
+    void bindsEveryParameterType_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("asText");
+        QTest::newRow("integer") << QVariant(-42) << "-42";
+        QTest::newRow("big integer") << QVariant(qlonglong(9000000000)) << "9000000000";
+        QTest::newRow("real") << QVariant(2.5) << "2.5";
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 2)) << "2024-03-02";
+        QTest::newRow("timestamp") << QVariant(QDateTime(QDate(2024, 3, 2), QTime(8, 30, 15)))
+                                   << "2024-03-02 08:30:15";
+        QTest::newRow("text with quotes") << QVariant(QStringLiteral("O'Brien \\ \"Ёж\""))
+                                          << "O'Brien \\ \"Ёж\"";
+        QTest::newRow("empty text") << QVariant(QString("")) << "";
+        QTest::newRow("typed null") << QVariant(QMetaType(QMetaType::Int)) << "<null>";
+        QTest::newRow("untyped null") << QVariant() << "<null>";
+    }
+    void bindsEveryParameterType()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, asText);
+        db::Query q(m_connection, "select coalesce(:v::text, '<null>') as back");
+        q.setParam("v", value);
+        q.open();
+        QCOMPARE(q.text("back"), asText);
     }
 
     void bindsDatesAndText()

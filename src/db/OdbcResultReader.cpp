@@ -1,0 +1,272 @@
+#include "OdbcResultReader.h"
+
+#include "DatabaseError.h"
+#include "OdbcDiagnostics.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <charconv>
+#include <memory>
+#include <sqlext.h>
+
+namespace db {
+
+namespace {
+
+enum class Kind { Integer, BigInteger, Real, Date, Timestamp, Text, WideText };
+
+struct BoundColumn {
+    Kind kind = Kind::Text;
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLLEN size = 0;   // bytes of the value buffer
+    SQLLEN offset = 0; // of the value buffer in the row buffer
+    SQLLEN indicatorOffset = 0;
+    bool bound = true; // a function returning nothing gives a column no driver can convert
+};
+
+// Texts arrive as the server's own UTF-8 bytes, copied by the driver without
+// conversion; numbers and dates as their ASCII text; both are read here.
+// Text longer than a bound buffer is read again whole; the buffers only need
+// to hold the usual lengths.
+constexpr SQLULEN longestBoundText = 4096;
+
+std::optional<BoundColumn> columnFor(SQLSMALLINT sqlType, SQLULEN columnSize)
+{
+    BoundColumn column;
+    switch (sqlType) {
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+        column.kind = Kind::Integer;
+        column.size = 16;
+        break;
+    case SQL_BIGINT:
+        column.kind = Kind::BigInteger;
+        column.size = 24;
+        break;
+    case SQL_DOUBLE:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+        column.kind = Kind::Real;
+        column.size = 64;
+        break;
+    // The driver speaks ODBC 2 to Qt and reports dates with the older codes.
+    case SQL_DATE:
+    case SQL_TYPE_DATE:
+        column.kind = Kind::Date;
+        column.size = 32;
+        break;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP:
+        column.kind = Kind::Timestamp;
+        column.size = 48;
+        break;
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+    case SQL_WCHAR: {
+        const SQLULEN chars =
+            columnSize == 0 || columnSize > longestBoundText ? longestBoundText : columnSize;
+        column.kind = Kind::Text;
+        column.cType = SQL_C_BINARY;
+        column.size = SQLLEN(chars * 4 + 1); // UTF-8 takes up to four bytes a character
+        break;
+    }
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR: {
+        // Booleans come this way, written by the driver as it sees fit.
+        const SQLULEN chars =
+            columnSize == 0 || columnSize > longestBoundText ? longestBoundText : columnSize;
+        column.kind = Kind::WideText;
+        column.cType = SQL_C_WCHAR;
+        column.size = SQLLEN((chars + 1) * sizeof(SQLWCHAR));
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return column;
+}
+
+QString wholeText(SQLHANDLE statement, SQLUSMALLINT number)
+{
+    QString text;
+    std::vector<SQLWCHAR> buffer(8192);
+    while (true) {
+        SQLLEN indicator = 0;
+        const SQLRETURN r = SQLGetData(statement, number, SQL_C_WCHAR, buffer.data(),
+                                       SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &indicator);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(r))
+            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+        if (indicator == SQL_NULL_DATA)
+            return {};
+        SQLLEN chars = buffer.size() - 1;
+        if (indicator != SQL_NO_TOTAL && indicator / SQLLEN(sizeof(SQLWCHAR)) < chars)
+            chars = indicator / SQLLEN(sizeof(SQLWCHAR));
+        text += QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), chars);
+        if (r == SQL_SUCCESS)
+            break;
+    }
+    return text;
+}
+
+int digitsAt(const char* p, int count)
+{
+    int value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value * 10 + (p[i] - '0');
+    return value;
+}
+
+QVariant valueOf(const BoundColumn& column, const char* data, SQLLEN length, SQLHANDLE statement,
+                 SQLUSMALLINT number)
+{
+    if (length == SQL_NULL_DATA)
+        return {};
+    const SQLLEN room = column.kind == Kind::WideText ? column.size - SQLLEN(sizeof(SQLWCHAR))
+                                                     : column.size - 1;
+    if (length == SQL_NO_TOTAL || length > room) {
+        if (column.kind == Kind::Text || column.kind == Kind::WideText)
+            return wholeText(statement, number);
+        throw DatabaseError(QStringLiteral("Значение не помещается в буфер чтения"));
+    }
+    switch (column.kind) {
+    case Kind::Integer: {
+        int value = 0;
+        std::from_chars(data, data + length, value);
+        return value;
+    }
+    case Kind::BigInteger: {
+        qlonglong value = 0;
+        std::from_chars(data, data + length, value);
+        return value;
+    }
+    case Kind::Real: {
+        double value = 0;
+        const auto [end, error] = std::from_chars(data, data + length, value);
+        if (error != std::errc() || end != data + length)
+            return QByteArray(data, length).toDouble(); // NaN, Infinity
+        return value;
+    }
+    case Kind::Date:
+        if (length >= 10)
+            return QDate(digitsAt(data, 4), digitsAt(data + 5, 2), digitsAt(data + 8, 2));
+        return QDate::fromString(QString::fromLatin1(data, length), Qt::ISODate);
+    case Kind::Timestamp: {
+        if (length < 19)
+            return QDateTime::fromString(QString::fromLatin1(data, length), Qt::ISODate);
+        int milliseconds = 0;
+        if (length > 20 && data[19] == '.') {
+            for (int i = 20, scale = 100; i < length && i < 23; ++i, scale /= 10)
+                milliseconds += (data[i] - '0') * scale;
+        }
+        return QDateTime(QDate(digitsAt(data, 4), digitsAt(data + 5, 2), digitsAt(data + 8, 2)),
+                         QTime(digitsAt(data + 11, 2), digitsAt(data + 14, 2),
+                               digitsAt(data + 17, 2), milliseconds));
+    }
+    case Kind::Text:
+        return QString::fromUtf8(data, length);
+    case Kind::WideText:
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(data),
+                                  length / SQLLEN(sizeof(SQLWCHAR)));
+    }
+    return {};
+}
+
+bool isVoid(SQLHSTMT statement, SQLUSMALLINT number)
+{
+    SQLWCHAR typeName[64];
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(statement, number, SQL_DESC_TYPE_NAME, typeName,
+                                        sizeof(typeName), &length, nullptr)))
+        return false;
+    const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(typeName),
+                                            length / SQLSMALLINT(sizeof(SQLWCHAR)));
+    return name == QStringLiteral("void");
+}
+
+BoundColumn anyColumn()
+{
+    // Whatever else the server sends is read as the driver writes it as text.
+    BoundColumn column;
+    column.kind = Kind::WideText;
+    column.cType = SQL_C_WCHAR;
+    column.size = SQLLEN((longestBoundText + 1) * sizeof(SQLWCHAR));
+    return column;
+}
+
+} // namespace
+
+ResultRows readAllRows(SQLHSTMT statement)
+{
+    ResultRows result;
+    SQLSMALLINT columnCount = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columnCount)))
+        throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+    if (columnCount <= 0)
+        return result;
+
+    std::vector<BoundColumn> columns;
+    columns.reserve(columnCount);
+    SQLLEN rowSize = 0;
+    for (SQLUSMALLINT number = 1; number <= columnCount; ++number) {
+        SQLWCHAR name[256];
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN columnSize = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeColW(statement, number, name, SQLSMALLINT(std::size(name)),
+                                           &nameLength, &sqlType, &columnSize, &digits,
+                                           &nullable)))
+            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+        result.fields << QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                            std::min<SQLSMALLINT>(nameLength, std::size(name) - 1));
+        BoundColumn column = columnFor(sqlType, columnSize).value_or(anyColumn());
+        column.bound = !isVoid(statement, number);
+        const auto align = [](SQLLEN n) { return (n + 7) & ~SQLLEN(7); };
+        column.offset = rowSize;
+        column.indicatorOffset = align(rowSize + column.size);
+        rowSize = column.indicatorOffset + align(sizeof(SQLLEN));
+        columns.push_back(column);
+    }
+
+    auto row = std::make_unique<char[]>(size_t(rowSize));
+    for (SQLUSMALLINT number = 1; number <= columnCount; ++number) {
+        const BoundColumn& c = columns[number - 1];
+        if (!c.bound)
+            continue;
+        if (!SQL_SUCCEEDED(SQLBindCol(statement, number, c.cType, row.get() + c.offset, c.size,
+                                      reinterpret_cast<SQLLEN*>(row.get() + c.indicatorOffset))))
+            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+    }
+
+    while (true) {
+        const SQLRETURN r = SQLFetch(statement);
+        if (r == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(r))
+            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+        QList<QVariant> values;
+        values.reserve(columnCount);
+        for (SQLUSMALLINT number = 1; number <= columnCount; ++number) {
+            const BoundColumn& c = columns[number - 1];
+            if (!c.bound) {
+                values.append(QVariant());
+                continue;
+            }
+            const SQLLEN indicator = *reinterpret_cast<const SQLLEN*>(row.get() + c.indicatorOffset);
+            values.append(valueOf(c, row.get() + c.offset, indicator, statement, number));
+        }
+        result.rows.push_back(std::move(values));
+    }
+    SQLFreeStmt(statement, SQL_UNBIND);
+    return result;
+}
+
+} // namespace db

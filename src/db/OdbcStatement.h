@@ -1,0 +1,28 @@
+#pragma once
+
+#include "OdbcResultReader.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+
+class Connection;
+
+struct StatementResult {
+    QStringList fields;                // empty for a statement without rows
+    std::vector<QList<QVariant>> rows; // the whole result
+    qint64 rowsAffected = -1;
+};
+
+enum class Rows { Read, Ignore };
+
+// Runs one statement with '?' parameters on the connection's ODBC handle, in
+// one exchange with the server, and reads its whole result unless told to
+// ignore it. The connection and its transactions stay Qt's. Throws
+// DatabaseError with the server's text.
+StatementResult runStatement(Connection& connection, const QString& sql,
+                             const QList<QVariant>& parameters, Rows rows = Rows::Read);
+
+} // namespace db
