@@ -1,0 +1,87 @@
+#include "XlsxSpreadsheet.h"
+
+#include "XlsxFile.h"
+#include "core/MessageService.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QString exportTitle = QStringLiteral("Выгрузка");
+
+// Whether the file can be written, without leaving a new empty file behind.
+bool fileWritable(const QString& path) {
+    const bool existed = QFileInfo::exists(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    file.close();
+    if (!existed)
+        file.remove();
+    return true;
+}
+
+} // namespace
+
+XlsxSpreadsheet::XlsxSpreadsheet(MessageService& messages, const QString& folder, FileOpener opener)
+    : ModelSpreadsheet(messages)
+    , m_folder(folder)
+    , m_opener(std::move(opener)) {}
+
+bool XlsxSpreadsheet::openWithDesktop(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool XlsxSpreadsheet::canAddWorkbook(const QString& fileName) {
+    if (fileName.isEmpty())
+        return m_folder.prepare();
+    // The writer cannot read workbooks, so a named file is not opened: it is
+    // where a new, empty workbook will be saved, replacing what the file held.
+    return fileWritable(QFileInfo(fileName).absoluteFilePath());
+}
+
+void XlsxSpreadsheet::visibilityChanged(bool visible) {
+    const std::optional<int> index = model().activeIndex();
+    if (!visible || !index)
+        return;
+    const Workbook& book = model().workbooks()[*index];
+    Saved& saved = m_saved[*index];
+    // Already in front of the user as it is now.
+    if (saved.changes == book.changes)
+        return;
+    if (saved.path.isEmpty())
+        saved.path = targetPath(book);
+    if (saved.path.isEmpty()) {
+        messages().showError(QStringLiteral("Не удалось сохранить книгу в папку\n%1")
+                                 .arg(QDir::toNativeSeparators(m_folder.path())),
+                             exportTitle);
+        return;
+    }
+    if (!writeXlsxFile(book, saved.path)) {
+        messages().showError(QStringLiteral("Не удалось сохранить книгу в файл\n%1")
+                                 .arg(QDir::toNativeSeparators(saved.path)),
+                             exportTitle);
+        return;
+    }
+    saved.changes = book.changes;
+    if (!m_opener(saved.path)) {
+        messages().showError(QStringLiteral("Книга сохранена в файл\n%1\nно открыть её не удалось. "
+                                            "Откройте этот файл в программе для работы с "
+                                            "таблицами.")
+                                 .arg(QDir::toNativeSeparators(saved.path)),
+                             exportTitle);
+    }
+}
+
+QString XlsxSpreadsheet::targetPath(const Workbook& book) {
+    if (!book.fileName.isEmpty())
+        return QFileInfo(book.fileName).absoluteFilePath();
+    // The folder may have gone since the workbook was added.
+    if (!m_folder.prepare())
+        return {};
+    return m_folder.nextBookPath();
+}
