@@ -26,7 +26,8 @@ struct BoundColumn {
 };
 
 // Texts arrive as the server's own UTF-8 bytes, copied by the driver without
-// conversion; numbers and dates as their ASCII text; both are read here.
+// conversion (cheaper than its conversion to UTF-16); numbers and dates in the
+// driver's binary forms; big integers and timestamps as their ASCII text.
 // Text longer than a bound buffer is read again whole; the buffers only need
 // to hold the usual lengths.
 constexpr SQLULEN longestBoundText = 4096;
@@ -39,7 +40,8 @@ std::optional<BoundColumn> columnFor(SQLSMALLINT sqlType, SQLULEN columnSize)
     case SQL_SMALLINT:
     case SQL_TINYINT:
         column.kind = Kind::Integer;
-        column.size = 16;
+        column.cType = SQL_C_SLONG;
+        column.size = 8;
         break;
     case SQL_BIGINT:
         column.kind = Kind::BigInteger;
@@ -51,13 +53,15 @@ std::optional<BoundColumn> columnFor(SQLSMALLINT sqlType, SQLULEN columnSize)
     case SQL_NUMERIC:
     case SQL_DECIMAL:
         column.kind = Kind::Real;
-        column.size = 64;
+        column.cType = SQL_C_DOUBLE;
+        column.size = 8;
         break;
     // The driver speaks ODBC 2 to Qt and reports dates with the older codes.
     case SQL_DATE:
     case SQL_TYPE_DATE:
         column.kind = Kind::Date;
-        column.size = 32;
+        column.cType = sqlType == SQL_DATE ? SQL_C_DATE : SQL_C_TYPE_DATE;
+        column.size = sizeof(SQL_DATE_STRUCT);
         break;
     case SQL_TIMESTAMP:
     case SQL_TYPE_TIMESTAMP:
@@ -130,33 +134,27 @@ QVariant valueOf(const BoundColumn& column, const char* data, SQLLEN length, SQL
         return {};
     const SQLLEN room = column.kind == Kind::WideText ? column.size - SQLLEN(sizeof(SQLWCHAR))
                                                      : column.size - 1;
-    if (length == SQL_NO_TOTAL || length > room) {
+    const bool fixedSize = column.kind != Kind::Text && column.kind != Kind::WideText &&
+                           column.kind != Kind::Timestamp && column.kind != Kind::BigInteger;
+    if (!fixedSize && (length == SQL_NO_TOTAL || length > room)) {
         if (column.kind == Kind::Text || column.kind == Kind::WideText)
             return wholeText(statement, number);
         throw DatabaseError(QStringLiteral("Значение не помещается в буфер чтения"));
     }
     switch (column.kind) {
-    case Kind::Integer: {
-        int value = 0;
-        std::from_chars(data, data + length, value);
-        return value;
-    }
+    case Kind::Integer:
+        return int(*reinterpret_cast<const SQLINTEGER*>(data));
     case Kind::BigInteger: {
         qlonglong value = 0;
         std::from_chars(data, data + length, value);
         return value;
     }
-    case Kind::Real: {
-        double value = 0;
-        const auto [end, error] = std::from_chars(data, data + length, value);
-        if (error != std::errc() || end != data + length)
-            return QByteArray(data, length).toDouble(); // NaN, Infinity
-        return value;
+    case Kind::Real:
+        return double(*reinterpret_cast<const SQLDOUBLE*>(data));
+    case Kind::Date: {
+        const auto* d = reinterpret_cast<const SQL_DATE_STRUCT*>(data);
+        return QDate(d->year, d->month, d->day);
     }
-    case Kind::Date:
-        if (length >= 10)
-            return QDate(digitsAt(data, 4), digitsAt(data + 5, 2), digitsAt(data + 8, 2));
-        return QDate::fromString(QString::fromLatin1(data, length), Qt::ISODate);
     case Kind::Timestamp: {
         if (length < 19)
             return QDateTime::fromString(QString::fromLatin1(data, length), Qt::ISODate);
