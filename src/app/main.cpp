@@ -8,7 +8,10 @@
 #include "core/ProgramLifetime.h"
 #include "db/ConnectionString.h"
 #include "journal/JournalWindow.h"
+#include "refbooks/RefbookWindows.h"
+#include "reports/XlsxSpreadsheet.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 
@@ -25,6 +28,8 @@ int main(int argc, char* argv[])
     ApplicationLifetime lifetime;
     DataModule data(messages);
     AppContext context{data, messages, clock, lifetime, AppConfig::load(), programBuildStamp()};
+    XlsxSpreadsheet spreadsheet(messages);
+    context.spreadsheet = &spreadsheet;
 
     // Without its connection the program cannot even check its version: it ends here.
     const bool connected = context.guard.run([&] {
@@ -37,6 +42,19 @@ int main(int argc, char* argv[])
 
     JournalWindow journal(context);
     LoginWindow login(context, journal, serverArgument, databaseArgument);
+    RefbookWindows refbooks(context);
+    QObject::connect(journal.ActionOperationTypes, &QAction::triggered, &journal, [&] {
+        context.guard.run([&] {
+            refbooks.types.prepareManagement();
+            journal.showModalChild(refbooks.types);
+        });
+    });
+    QObject::connect(journal.ActionPrices, &QAction::triggered, &journal, [&] {
+        context.guard.run([&] {
+            refbooks.operations.prepareManagement();
+            journal.showModalChild(refbooks.operations);
+        });
+    });
     VersionCheck versionCheck(context, [&login] { login.Timer1->start(); });
     login.setActivationCheck([&versionCheck] { versionCheck.CheckProgramVersion(); });
     journal.setTimerHandler([&versionCheck] { versionCheck.CheckProgramVersion(); });

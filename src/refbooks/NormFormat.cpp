@@ -1,0 +1,59 @@
+#include "NormFormat.h"
+
+#include "db/DatabaseError.h"
+#include "db/NumberFormat.h"
+
+#include <cmath>
+
+namespace norm_format {
+
+namespace {
+QLocale ungrouped(QLocale locale)
+{
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+} // namespace
+
+QString price(double value, const QLocale& locale)
+{
+    QString text = ungrouped(locale).toString(value, 'f', 3);
+    if (text.endsWith(u'0'))
+        text.chop(1);
+    return text;
+}
+
+QString editText(double value, const QLocale& locale)
+{
+    return db::formatSqlNumber(value).replace(u'.', locale.decimalPoint());
+}
+
+QVariant wholeNumber(const QString& text, const QString& field)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QVariant(QMetaType::fromType<int>());
+    bool ok = false;
+    const int value = trimmed.toInt(&ok);
+    if (!ok)
+        throw db::ConversionError(
+            QStringLiteral("\"%1\" не является целым числом (%2)").arg(trimmed, field));
+    return value;
+}
+
+QVariant number(const QString& text, const QString& field, const QLocale& locale)
+{
+    QString normalized = text.trimmed();
+    if (normalized.isEmpty())
+        return QVariant(QMetaType::fromType<double>());
+    normalized.replace(locale.decimalPoint(), QStringLiteral("."));
+    normalized.replace(u',', u'.');
+    bool ok = false;
+    const double value = normalized.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw db::ConversionError(
+            QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), field));
+    return value;
+}
+
+} // namespace norm_format

@@ -1,0 +1,58 @@
+#include "NormStore.h"
+
+#include "db/Command.h"
+
+namespace norm_store {
+
+QString fieldName(Field field)
+{
+    switch (field) {
+    case Field::Norma:
+        return QStringLiteral("norma");
+    case Field::Price:
+        return QStringLiteral("price");
+    case Field::Prize:
+        return QStringLiteral("prize");
+    }
+    return {};
+}
+
+QString selectSql()
+{
+    return QStringLiteral("select id, o_id, norma, price, prize from accounts_dep.norm "
+                          "where o_id=:o_id order by norma, id");
+}
+
+int insert(db::Connection& connection, int operationId, Field field, const QVariant& value)
+{
+    // A field left null is left out, so that the table's default applies to it.
+    QString columns = QStringLiteral("o_id");
+    QString values = QStringLiteral(":o_id");
+    if (!value.isNull()) {
+        columns += QStringLiteral(", ") + fieldName(field);
+        values += QStringLiteral(", :value");
+    }
+    db::Command command(connection, QStringLiteral("insert into accounts_dep.norm(") + columns +
+                                        QStringLiteral(") values (") + values + u')');
+    command.setParam(QStringLiteral("o_id"), operationId);
+    command.setParam(QStringLiteral("value"), value);
+    return command.insertReturningKey(QStringLiteral("id")).toInt();
+}
+
+void update(db::Connection& connection, int id, Field field, const QVariant& value)
+{
+    db::Command command(connection, QStringLiteral("update accounts_dep.norm set ") +
+                                        fieldName(field) + QStringLiteral("=:value where id=:id"));
+    command.setParam(QStringLiteral("value"), value);
+    command.setParam(QStringLiteral("id"), id);
+    command.execute();
+}
+
+void remove(db::Connection& connection, int id)
+{
+    db::Command command(connection, QStringLiteral("delete from accounts_dep.norm where id=:id"));
+    command.setParam(QStringLiteral("id"), id);
+    command.execute();
+}
+
+} // namespace norm_store

@@ -1,0 +1,189 @@
+#include "PriceDialog.h"
+
+#include "DecimalInput.h"
+#include "OperationTypesWindow.h"
+#include "OutputKind.h"
+#include "ProductListWindow.h"
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/MessageService.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+QString duplicateSql(const QString& head, int typeId, int kind, int productId)
+{
+    return head + QStringLiteral(" as cnt from accounts_dep.OPER where vid=") +
+           QString::number(typeId) + QStringLiteral(" and naimen=") + QString::number(kind) +
+           QStringLiteral(" and i_id=") + QString::number(productId);
+}
+} // namespace
+
+PriceDialog::PriceDialog(AppContext& context, ProductListWindow& products,
+                         OperationTypesWindow& types, QWidget* parent)
+    : QDialog(parent)
+    , m_ctx(context)
+    , m_products(products)
+    , m_types(types)
+{
+    setObjectName(QStringLiteral("TForm10"));
+    buildControls();
+    const auto guarded = [this](void (PriceDialog::*handler)()) {
+        return [this, handler] { m_ctx.guard.run([this, handler] { (this->*handler)(); }); };
+    };
+    connect(Button1, &QPushButton::clicked, this, guarded(&PriceDialog::Button1Click));
+    connect(Button3, &QPushButton::clicked, this, guarded(&PriceDialog::Button3Click));
+    connect(Button4, &QPushButton::clicked, this, guarded(&PriceDialog::Button4Click));
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PriceDialog::buildControls()
+{
+    auto* group = new QGroupBox(QStringLiteral("Цена операции"), this);
+    group->setObjectName(QStringLiteral("GroupBox1"));
+    const auto makeEdit = [group](const char* name, bool readOnly) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setReadOnly(readOnly);
+        if (readOnly)
+            edit->setFocusPolicy(Qt::ClickFocus);
+        return edit;
+    };
+    const auto makeButton = [](QWidget* parent, const char* name, const QString& text) {
+        auto* button = new QPushButton(text, parent);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+    Edit1 = makeEdit("Edit1", true);
+    Button3 = makeButton(group, "Button3", QStringLiteral("..."));
+    Edit2 = makeEdit("Edit2", true);
+    Button4 = makeButton(group, "Button4", QStringLiteral("..."));
+    ComboBox1 = new QComboBox(group);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({outputKindText(0), outputKindText(1)});
+    Edit3 = makeEdit("Edit3", false);
+    Edit3->installEventFilter(new DecimalKeyFilter(this));
+    Button1 = makeButton(this, "Button1", QStringLiteral("Записать"));
+    Button1->setDefault(true);
+    Button2 = makeButton(this, "Button2", QStringLiteral("Отмена"));
+
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("Марка изделия"), group), 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(Button3, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Операция"), group), 1, 0);
+    grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(Button4, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Вид"), group), 2, 0);
+    grid->addWidget(ComboBox1, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("min Цена"), group), 3, 0);
+    grid->addWidget(Edit3, 3, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    resize(440, 220);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, ComboBox1);
+    setTabOrder(ComboBox1, Edit3);
+}
+
+void PriceDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Button3->setFocus();
+}
+
+void PriceDialog::startNew()
+{
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    ComboBox1->setCurrentIndex(0);
+    Edit3->setEnabled(true);
+    setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
+    Mode = New;
+}
+
+void PriceDialog::startChange()
+{
+    const db::Query& operations = m_ctx.data.Oper;
+    setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
+    Mode = Change;
+    Edit1->setText(operations.text(QStringLiteral("MARKA")).trimmed());
+    Edit2->setText(operations.text(QStringLiteral("VID")).trimmed());
+    ComboBox1->setCurrentIndex(outputKindIndex(operations.integer(QStringLiteral("NAIMEN"))));
+    Edit3->setEnabled(false);
+    ChosenProductId = operations.integer(QStringLiteral("i_id"));
+    ChosenTypeId = operations.integer(QStringLiteral("oper_vid"));
+}
+
+void PriceDialog::Button3Click()
+{
+    if (const auto pick = m_products.pickProduct()) {
+        Edit1->setText(pick->mark);
+        ChosenProductId = pick->id;
+    }
+}
+
+void PriceDialog::Button4Click()
+{
+    if (const auto pick = m_types.pickType()) {
+        Edit2->setText(pick->name);
+        ChosenTypeId = pick->id;
+    }
+}
+
+void PriceDialog::Button1Click()
+{
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
+        m_ctx.messages.showError(QStringLiteral("Все поля должны быть заполнены!"));
+        return;
+    }
+    const int typeId = ChosenTypeId;
+    const int kind = ComboBox1->currentIndex();
+    const int productId = ChosenProductId;
+    const QString duplicate = QStringLiteral("Операция с такими параметрами уже заведена!");
+    DataModule& data = m_ctx.data;
+    if (Mode == New) {
+        if (data.CheckDuplicate(
+                duplicateSql(QStringLiteral("select count(ID)"), typeId, kind, productId),
+                duplicate))
+            return;
+        // A malformed price stops here, before anything is written.
+        const double minPrice = decimal_input::require(Edit3->text(), QStringLiteral("min Цена"));
+        data.Oper_ins.setParam(QStringLiteral("oper_vid"), typeId);
+        data.Oper_ins.setParam(QStringLiteral("naimen"), kind);
+        data.Oper_ins.setParam(QStringLiteral("cena_new"), minPrice);
+        data.Oper_ins.setParam(QStringLiteral("i_id"), productId);
+        data.Oper_ins.execute();
+    } else {
+        const int id = data.Oper.integer(QStringLiteral("id"));
+        if (data.CheckDuplicate(
+                duplicateSql(QStringLiteral("select count(*)"), typeId, kind, productId) +
+                    QStringLiteral(" and id<>") + QString::number(id),
+                duplicate))
+            return;
+        data.Oper_ed.setParam(QStringLiteral("oper_vid"), typeId);
+        data.Oper_ed.setParam(QStringLiteral("naimen"), kind);
+        data.Oper_ed.setParam(QStringLiteral("i_id"), productId);
+        data.Oper_ed.setParam(QStringLiteral("id"), id);
+        data.Oper_ed.execute();
+    }
+    data.Oper.reopen();
+    accept();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+struct AppContext;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The row a pick hands back: the worker's name, number and person id.
+struct WorkerRow {
+    QString fio;
+    int w_id = 0;
+    int p_id = 0;
+};
+
+// A completed pick. A pick from an empty list completes without a row.
+struct WorkerPick {
+    std::optional<WorkerRow> row;
+};
+
+// The worker list, used as a picker by the record editor.
+class WorkerListWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit WorkerListWindow(AppContext& context, QWidget* parent = nullptr);
+
+    // Opens the workers, shows the list with an empty search field and the
+    // pick button, and closes the workers again. Empty without a pick.
+    std::optional<WorkerPick> pickWorker();
+
+    void FormActivate();
+    void Button2Click(); // pick, also a double-click
+    void Edit1Change();
+
+    int Picked = 0;
+
+    QTableView* DBGrid1;
+    QPushButton* Button2;
+    QLineEdit* Edit1;
+    QPushButton* Button4;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    AppContext& m_ctx;
+    std::optional<WorkerRow> m_row;
+};

@@ -1,0 +1,292 @@
+#include "OperationsFixture.h"
+#include "TestApp.h"
+#include "WindowDriving.h"
+#include "refbooks/NormGrid.h"
+#include "refbooks/NormTableModel.h"
+#include "refbooks/RefbookWindows.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// The norms of an operation, edited in place from the operations window.
+class TestNorms : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    void init()
+    {
+        m_admin.reset();
+        addOperationsFixture(m_admin);
+        m_app = std::make_unique<TestApp>();
+        m_app->connectAsSys();
+        m_windows = std::make_unique<RefbookWindows>(m_app->context);
+        m_windows->operations.prepareManagement();
+    }
+    void cleanup()
+    {
+        m_windows.reset();
+        m_app.reset();
+    }
+
+    void showsTheOperationsRowsByNorm()
+    {
+        norms().prepareFor(3);
+        QCOMPARE(norms().objectName(), QStringLiteral("TForm22"));
+        QCOMPARE(norms().windowTitle(), QStringLiteral("Норматив"));
+        QStringList titles;
+        for (int c = 0; c < 3; ++c)
+            titles << grid().model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titles, (QStringList{"Норматив", "Цена", "Премия, %"}));
+        QCOMPARE(columnTexts(grid(), 0), (QStringList{"20", "40"}));
+        // At least two and at most three decimals, with the decimal comma.
+        QCOMPARE(columnTexts(grid(), 1), (QStringList{"15,333", "9,877"}));
+        QCOMPARE(columnTexts(grid(), 2), (QStringList{"0", "5"}));
+        norms().prepareFor(1);
+        QCOMPARE(columnTexts(grid(), 1), QStringList{"12,50"});
+        // The stored value keeps its precision.
+        QCOMPARE(grid().model()->index(0, 1).data(Qt::EditRole).toString(), QStringLiteral("12,5"));
+    }
+
+    void doubleClickWithPricesOpensTheCurrentOperationsNorms()
+    {
+        m_windows->operations.CheckBox1->setChecked(true);
+        QVERIFY(operations().locate("id", 3));
+        QStringList shown;
+        whileModal(
+            norms(), [&] { shown = columnTexts(grid(), 0); },
+            [&] { doubleClickRow(*m_windows->operations.DBGrid1, operations().rowNumber() - 1); });
+        QCOMPARE(shown, (QStringList{"20", "40"}));
+    }
+
+    void changedNormIsWrittenAndMovesToItsPlace()
+    {
+        norms().prepareFor(3);
+        editCell(0, NormTableModel::NormaColumn, "50", Qt::Key_Tab);
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where o_id = 3 and "
+                               "norma = 50 and price = 15.3333"),
+                 1);
+        QCOMPARE(columnTexts(grid(), 0), (QStringList{"40", "50"}));
+        QCOMPARE(grid().currentIndex().row(), 1); // the cursor went with the row
+        QVERIFY(!grid().cellEditor());
+    }
+
+    void unchangedCellWritesNothing()
+    {
+        m_admin.exec("update accounts_dep.norm set prize = 7 where o_id = 3 and norma = 20");
+        norms().prepareFor(3); // read, then someone else changes the row again
+        m_admin.exec("update accounts_dep.norm set prize = 9 where o_id = 3 and norma = 20");
+        editCell(0, NormTableModel::PrizeColumn, "7", Qt::Key_Return);
+        QCOMPARE(m_admin.count("select prize from accounts_dep.norm where o_id = 3 and norma = 20"),
+                 9);
+    }
+
+    void rowBelowTheLastIsNewAndCountsAfterSaving()
+    {
+        QVERIFY(operations().locate("id", 1));
+        const int listRow = operations().rowNumber();
+        bool newRowMarked = false;
+        QStringList normsShown;
+        int current = -1;
+        whileModal(
+            norms(),
+            [&] {
+                grid().setCurrentIndex(grid().model()->index(0, 0));
+                QTest::keyClick(&grid(), Qt::Key_Down);
+                QCOMPARE(grid().model()->rowCount(), 2);
+                QCOMPARE(grid().currentIndex().row(), 1);
+                newRowMarked = grid().model()->headerData(1, Qt::Vertical).toString() == "*";
+                editCell(1, NormTableModel::NormaColumn, "5", Qt::Key_Tab);
+                normsShown = columnTexts(grid(), 0);
+                current = grid().currentIndex().row();
+                norms().Button1->click();
+            },
+            [&] { norms().showFor(1); });
+        QVERIFY(newRowMarked);
+        QCOMPARE(normsShown, (QStringList{"5", "10"}));
+        QCOMPARE(current, 0);
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where o_id = 1 and "
+                               "norma = 5 and prize = 0 and price is null"),
+                 1);
+        QVERIFY(!norms().isVisible());
+        // The list was read again and stays on the operation's row.
+        QCOMPARE(operations().rowNumber(), listRow);
+        QCOMPARE(operations().integer("id"), 1);
+        QCOMPARE(operations().integer("norma"), 2);
+    }
+
+    void downFromAnEditedLastRowWritesItAndStartsANewRow()
+    {
+        norms().prepareFor(3);
+        editCell(1, NormTableModel::PriceColumn, "8", Qt::Key_Down);
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where o_id = 3 and "
+                               "norma = 40 and price = 8"),
+                 1);
+        QCOMPARE(columnTexts(grid(), 1), (QStringList{"15,333", "8,00", ""}));
+        QCOMPARE(grid().currentIndex(), grid().model()->index(2, 1));
+        QVERIFY(grid().model()->headerData(2, Qt::Vertical).toString() == "*");
+    }
+
+    void newRowLeftUntouchedIsDropped()
+    {
+        norms().prepareFor(3);
+        grid().setCurrentIndex(grid().model()->index(1, 1));
+        QTest::keyClick(&grid(), Qt::Key_Down);
+        QCOMPARE(grid().model()->rowCount(), 3);
+        QTest::keyClick(&grid(), Qt::Key_Up);
+        QCOMPARE(grid().model()->rowCount(), 2);
+        QCOMPARE(grid().currentIndex(), grid().model()->index(1, 1));
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where o_id = 3"), 2);
+    }
+
+    void emptyListStartsWithANewRow()
+    {
+        norms().prepareFor(4); // an operation without norms
+        QCOMPARE(grid().model()->rowCount(), 1);
+        editCell(0, NormTableModel::PriceColumn, "4,25", Qt::Key_Return);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where o_id = 4 and "
+                               "price = 4.25 and norma = 1"),
+                 1);
+        QCOMPARE(columnTexts(grid(), 1), QStringList{"4,25"});
+    }
+
+    void deleteNeverRemovesTheLastRow()
+    {
+        norms().prepareFor(3);
+        grid().setCurrentIndex(grid().model()->index(0, 0));
+        norms().Button2->click();
+        QCOMPARE(columnTexts(grid(), 0), QStringList{"40"});
+        norms().Button2->click();
+        QCOMPARE(columnTexts(grid(), 0), QStringList{"40"});
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where o_id = 3"), 1);
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QVERIFY(m_app->messages.questions.isEmpty());
+    }
+
+    void valueThatIsNoNumberIsRefused_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("fraction as norm") << int(NormTableModel::NormaColumn) << "1,5"
+                                          << "norma";
+        QTest::newRow("letters as price") << int(NormTableModel::PriceColumn) << "12р"
+                                          << "price";
+        QTest::newRow("letters as bonus") << int(NormTableModel::PrizeColumn) << "пять"
+                                          << "prize";
+    }
+    void valueThatIsNoNumberIsRefused()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, field);
+        const QString before = normRows(3);
+        whileModal(
+            norms(),
+            [&] {
+                editCell(0, column, typed, Qt::Key_Tab);
+                QCOMPARE(m_app->messages.errors.size(), 1);
+                QCOMPARE(m_app->messages.errors[0].title, QStringLiteral("Ошибка"));
+                QVERIFY(m_app->messages.errors[0].text.contains(field));
+                // The cell stays in edit with what was typed, also when another row is chosen.
+                auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
+                QVERIFY(editor);
+                QCOMPARE(editor->text(), typed);
+                QTest::keyClick(editor, Qt::Key_Down);
+                QCOMPARE(grid().currentIndex(), grid().model()->index(0, column));
+                QCOMPARE(grid().cellEditor(), editor);
+                QCOMPARE(m_app->messages.errors.size(), 2); // one key, one message
+                // "Сохранить" does not leave over it either.
+                QCoreApplication::processEvents();
+                norms().Button1->click();
+                QVERIFY(norms().isVisible());
+                QCOMPARE(m_app->messages.errors.size(), 3);
+                // Put right, it is written.
+                editor->setText("3");
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                QVERIFY(!grid().cellEditor());
+            },
+            [&] { norms().showFor(3); });
+        QCOMPARE(m_app->messages.errors.size(), 3);
+        QVERIFY(normRows(3) != before);
+        QCOMPARE(m_admin.count(QStringLiteral("select count(*) from accounts_dep.norm "
+                                              "where o_id = 3 and %1 = 3")
+                                   .arg(field)),
+                 1);
+    }
+
+    void saveWritesTheCellBeingEdited()
+    {
+        QVERIFY(operations().locate("id", 3));
+        whileModal(
+            norms(),
+            [&] {
+                grid().setCurrentIndex(grid().model()->index(0, 1));
+                grid().edit(grid().currentIndex());
+                auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
+                QVERIFY(editor);
+                editor->setText("7,5");
+                norms().Button1->click();
+            },
+            [&] { norms().showFor(3); });
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QCOMPARE(operations().integer("id"), 3);
+        QCOMPARE(operations().number("cena"), 7.5);
+    }
+
+    void closeBoxWritesNothingFurther()
+    {
+        QVERIFY(operations().locate("id", 3));
+        whileModal(
+            norms(),
+            [&] {
+                grid().setCurrentIndex(grid().model()->index(0, 1));
+                grid().edit(grid().currentIndex());
+                auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
+                QVERIFY(editor);
+                editor->setText("1");
+                norms().close();
+            },
+            [&] { norms().showFor(3); });
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where price = 1"), 0);
+        QCOMPARE(operations().number("cena"), 9.8765);
+    }
+
+private:
+    NormsWindow& norms() { return m_windows->norms; }
+    NormGrid& grid() { return *m_windows->norms.DBGrid1; }
+    db::Query& operations() { return m_app->data.Oper; }
+
+    // Types into a cell and leaves it with the given key.
+    void editCell(int row, int column, const QString& text, Qt::Key leaveKey)
+    {
+        const QModelIndex index = grid().model()->index(row, column);
+        grid().setCurrentIndex(index);
+        grid().edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
+        QVERIFY(editor);
+        editor->setText(text);
+        QTest::keyClick(editor, leaveKey);
+        QCoreApplication::processEvents(); // Enter leaves the cell once the editor has seen it
+    }
+    QString normRows(int operation)
+    {
+        return m_admin
+            .scalar(QStringLiteral("select string_agg(concat_ws('/', norma, price, prize), ' ' "
+                                   "order by id) from accounts_dep.norm where o_id = %1")
+                        .arg(operation))
+            .toString();
+    }
+
+    testdb::Admin m_admin;
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<RefbookWindows> m_windows;
+};
+
+QTEST_MAIN(TestNorms)
+#include "tst_Norms.moc"
