@@ -42,8 +42,9 @@ int main(int argc, char* argv[])
     connection.open();
 
     // The busiest recent date of the generated data.
-    db::Query busiest(connection, "select data from accounts_dep.smena where data > current_date - 60 "
-                                  "group by data order by count(*) desc, data desc limit 1");
+    db::Query busiest(connection,
+                      "select data from accounts_dep.smena where data > current_date - 60 "
+                      "group by data order by count(*) desc, data desc limit 1");
     busiest.open();
     const QDate date = busiest.date("data");
     std::printf("journal date: %s\n", qPrintable(date.toString(Qt::ISODate)));
@@ -74,8 +75,8 @@ int main(int argc, char* argv[])
     const double floor = bench::medianMilliseconds(runs, [&] {
         for (const std::string& text : texts) {
             const char* values[] = {dateText.c_str(), "ta"};
-            PGresult* result = PQexecParams(pg.get(), text.c_str(), 2, nullptr, values, nullptr,
-                                            nullptr, 0);
+            PGresult* result =
+                PQexecParams(pg.get(), text.c_str(), 2, nullptr, values, nullptr, nullptr, 0);
             if (PQresultStatus(result) != PGRES_TUPLES_OK) {
                 std::fprintf(stderr, "%s", PQresultErrorMessage(result));
                 std::exit(1);

@@ -24,13 +24,15 @@ QString wholeMonthStatement(int month, int year)
     QString sums;
     for (int day = 1; day <= 31; ++day) {
         columns += QStringLiteral(", d%1").arg(day);
-        sums += QStringLiteral(", coalesce(sum(time) filter (where extract(day from data) = %1), 0)")
-                    .arg(day);
+        sums +=
+            QStringLiteral(", coalesce(sum(time) filter (where extract(day from data) = %1), 0)")
+                .arg(day);
     }
-    return QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, year%1) "
-                          "select smena, w_id, %2, %3%4 from accounts_dep.smena "
-                          "where data >= '%5' and data < '%6' and w_id is not null and smena is not null "
-                          "group by smena, w_id")
+    return QStringLiteral(
+               "insert into accounts_dep.h_tabel(smena, w_id, month, year%1) "
+               "select smena, w_id, %2, %3%4 from accounts_dep.smena "
+               "where data >= '%5' and data < '%6' and w_id is not null and smena is not null "
+               "group by smena, w_id")
         .arg(columns)
         .arg(month)
         .arg(year)
@@ -69,10 +71,11 @@ int main(int argc, char* argv[])
         bench::medianMilliseconds(5, [&] { store.RebuildMonth(month, year, {}); });
     const int rebuiltRows = monthRows(data.ADO_DB, month, year);
 
-    db::Command remove(data.ADO_DB, QStringLiteral("delete from accounts_dep.h_tabel where month=%1 "
-                                                   "and year=%2")
-                                        .arg(month)
-                                        .arg(year));
+    db::Command remove(data.ADO_DB,
+                       QStringLiteral("delete from accounts_dep.h_tabel where month=%1 "
+                                      "and year=%2")
+                           .arg(month)
+                           .arg(year));
     db::Command whole(data.ADO_DB, wholeMonthStatement(month, year));
     const double floor = bench::medianMilliseconds(5, [&] {
         db::Transaction transaction(data.ADO_DB);

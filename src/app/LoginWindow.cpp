@@ -9,12 +9,12 @@
 #include "journal/JournalWindow.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -133,9 +133,9 @@ void LoginWindow::Button1Click()
             connection.setConnectionString(
                 db::buildConnectionString(db::builtInConnection(m_ctx.config.defaultServer)));
         } else {
-            connection.setConnectionString(db::buildConnectionString(
-                {m_databaseArgument, m_serverArgument, m_journal.LoginName,
-                 m_journal.LoginPassword}));
+            connection.setConnectionString(
+                db::buildConnectionString({m_databaseArgument, m_serverArgument,
+                                           m_journal.LoginName, m_journal.LoginPassword}));
         }
         connection.open();
     } catch (...) {

@@ -36,11 +36,11 @@ void VersionCheck::CheckProgramVersion()
     const Stamp stored = readStamp();
     if (own.isNewerThan({stored.date, stored.time})) {
         // The table holds one row: the first one is edited, or created when missing.
-        db::Command write(m_ctx.data.ADO_DB,
-                          stored.present
-                              ? QStringLiteral("update accounts_dep.ver set d=:d, t=:t where ctid = "
-                                               "(select ctid from accounts_dep.ver limit 1)")
-                              : QStringLiteral("insert into accounts_dep.ver(d, t) values (:d, :t)"));
+        db::Command write(
+            m_ctx.data.ADO_DB,
+            stored.present ? QStringLiteral("update accounts_dep.ver set d=:d, t=:t where ctid = "
+                                            "(select ctid from accounts_dep.ver limit 1)")
+                           : QStringLiteral("insert into accounts_dep.ver(d, t) values (:d, :t)"));
         write.setParam(QStringLiteral("d"), own.date);
         write.setParam(QStringLiteral("t"), own.time);
         write.execute();
@@ -50,8 +50,8 @@ void VersionCheck::CheckProgramVersion()
     if (BuildStamp{current.date, current.time}.isNewerThan(own)) {
         if (m_startExitTimer)
             m_startExitTimer();
-        m_ctx.messages.showError(
-            QStringLiteral("Версия программы не соответсвует БД! Запустите программу через 5 мин."));
+        m_ctx.messages.showError(QStringLiteral(
+            "Версия программы не соответсвует БД! Запустите программу через 5 мин."));
         m_ctx.lifetime.terminate();
     }
 }

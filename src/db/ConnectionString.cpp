@@ -4,9 +4,9 @@ namespace db {
 
 QString connectionValue(const QString& value)
 {
-    const bool needsBraces = value.contains(u';') || value.contains(u'{') ||
-                             value.contains(u'}') ||
-                             (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    const bool needsBraces =
+        value.contains(u';') || value.contains(u'{') || value.contains(u'}') ||
+        (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
     if (!needsBraces)
         return value;
     QString escaped = value;

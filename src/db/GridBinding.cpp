@@ -38,8 +38,8 @@ void GridBinding::setModel(QueryModel* model)
                              [this](int) { selectCurrentRow(); });
     m_connections << connect(model, &QAbstractItemModel::modelReset, this,
                              [this] { selectCurrentRow(); });
-    m_connections << connect(m_view.selectionModel(), &QItemSelectionModel::currentRowChanged,
-                             this, [this](const QModelIndex& current) {
+    m_connections << connect(m_view.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                             [this](const QModelIndex& current) {
                                  if (m_syncing || !m_model || !current.isValid())
                                      return;
                                  m_syncing = true;
@@ -70,8 +70,8 @@ void GridBinding::selectCurrentRow()
         while (column < m_model->columnCount() && m_view.isColumnHidden(column))
             ++column;
         const QModelIndex index = m_model->index(row, column);
-        m_view.selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
         m_view.scrollTo(index);
     } else {
         m_view.selectionModel()->clearSelection();

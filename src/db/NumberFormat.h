@@ -10,8 +10,8 @@ namespace db {
 double roundHalfEven(double value, int decimals);
 
 // General format: up to 15 significant digits, no trailing zeros.
-QString formatGeneral(double value);    // decimal comma, for display
-QString formatSqlNumber(double value);  // decimal point, for statement text
+QString formatGeneral(double value);   // decimal comma, for display
+QString formatSqlNumber(double value); // decimal point, for statement text
 
 // 'DD.MM.YYYY', the form statements pass to to_date.
 QString formatDate(const QDate& date);

@@ -132,8 +132,8 @@ QVariant valueOf(const BoundColumn& column, const char* data, SQLLEN length, SQL
 {
     if (length == SQL_NULL_DATA)
         return {};
-    const SQLLEN room = column.kind == Kind::WideText ? column.size - SQLLEN(sizeof(SQLWCHAR))
-                                                     : column.size - 1;
+    const SQLLEN room =
+        column.kind == Kind::WideText ? column.size - SQLLEN(sizeof(SQLWCHAR)) : column.size - 1;
     const bool fixedSize = column.kind != Kind::Text && column.kind != Kind::WideText &&
                            column.kind != Kind::Timestamp && column.kind != Kind::BigInteger;
     if (!fixedSize && (length == SQL_NO_TOTAL || length > room)) {
@@ -220,8 +220,7 @@ ResultRows readAllRows(SQLHSTMT statement)
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
         if (!SQL_SUCCEEDED(SQLDescribeColW(statement, number, name, SQLSMALLINT(std::size(name)),
-                                           &nameLength, &sqlType, &columnSize, &digits,
-                                           &nullable)))
+                                           &nameLength, &sqlType, &columnSize, &digits, &nullable)))
             throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
         result.fields << QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
                                             std::min<SQLSMALLINT>(nameLength, std::size(name) - 1));
@@ -258,7 +257,8 @@ ResultRows readAllRows(SQLHSTMT statement)
                 values.append(QVariant());
                 continue;
             }
-            const SQLLEN indicator = *reinterpret_cast<const SQLLEN*>(row.get() + c.indicatorOffset);
+            const SQLLEN indicator =
+                *reinterpret_cast<const SQLLEN*>(row.get() + c.indicatorOffset);
             values.append(valueOf(c, row.get() + c.offset, indicator, statement, number));
         }
         result.rows.push_back(std::move(values));

@@ -115,9 +115,9 @@ void prepare(BoundParameter& p, const QVariant& value)
         const QDateTime t = value.toDateTime();
         p.cType = SQL_C_TIMESTAMP;
         p.sqlType = SQL_TIMESTAMP;
-        p.timestamp = {SQLSMALLINT(t.date().year()), SQLUSMALLINT(t.date().month()),
-                       SQLUSMALLINT(t.date().day()),  SQLUSMALLINT(t.time().hour()),
-                       SQLUSMALLINT(t.time().minute()), SQLUSMALLINT(t.time().second()),
+        p.timestamp = {SQLSMALLINT(t.date().year()),          SQLUSMALLINT(t.date().month()),
+                       SQLUSMALLINT(t.date().day()),          SQLUSMALLINT(t.time().hour()),
+                       SQLUSMALLINT(t.time().minute()),       SQLUSMALLINT(t.time().second()),
                        SQLUINTEGER(t.time().msec()) * 1000000};
         p.columnSize = 23;
         break;
@@ -128,10 +128,9 @@ void prepare(BoundParameter& p, const QVariant& value)
         p.text.push_back(u'\0');
         break;
     }
-    p.indicator = value.isNull() ? SQL_NULL_DATA
-                  : p.cType == SQL_C_WCHAR
-                      ? SQLLEN((p.text.size() - 1) * sizeof(char16_t))
-                      : 0;
+    p.indicator = value.isNull()           ? SQL_NULL_DATA
+                  : p.cType == SQL_C_WCHAR ? SQLLEN((p.text.size() - 1) * sizeof(char16_t))
+                                           : 0;
 }
 
 } // namespace
@@ -146,12 +145,11 @@ StatementResult runStatement(Connection& connection, const QString& sql,
     for (qsizetype i = 0; i < parameters.size(); ++i) {
         BoundParameter& p = bound[i];
         prepare(p, parameters[i]);
-        const SQLLEN bufferLength = p.cType == SQL_C_WCHAR
-                                        ? SQLLEN(p.text.size() * sizeof(char16_t))
-                                        : 0;
-        if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), SQLUSMALLINT(i + 1),
-                                            SQL_PARAM_INPUT, p.cType, p.sqlType, p.columnSize,
-                                            0, p.value(), bufferLength, &p.indicator)))
+        const SQLLEN bufferLength =
+            p.cType == SQL_C_WCHAR ? SQLLEN(p.text.size() * sizeof(char16_t)) : 0;
+        if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT,
+                                            p.cType, p.sqlType, p.columnSize, 0, p.value(),
+                                            bufferLength, &p.indicator)))
             throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement.get()));
     }
 

@@ -201,8 +201,7 @@ void Query::setSort(const QString& sort)
 void Query::rebuildView(bool keepCurrentRecord)
 {
     const int currentRecord = m_current >= 0 ? m_view[m_current] : -1;
-    const RowFilter filter =
-        m_filtered ? RowFilter::compile(m_filterText, m_fields) : RowFilter();
+    const RowFilter filter = m_filtered ? RowFilter::compile(m_filterText, m_fields) : RowFilter();
     const SortOrder order = SortOrder::compile(m_sortText, m_fields);
 
     std::vector<int> view;

@@ -82,7 +82,8 @@ private:
     {
         skipSpaces();
         const qsizetype end = m_pos + word.size();
-        if (end > m_text.size() || m_text.mid(m_pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        if (end > m_text.size() ||
+            m_text.mid(m_pos, word.size()).compare(word, Qt::CaseInsensitive) != 0)
             return false;
         if (end < m_text.size() && (m_text[end].isLetterOrNumber() || m_text[end] == u'_'))
             return false;
@@ -142,8 +143,8 @@ private:
     {
         skipSpaces();
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == u'_' ||
-                                         m_text[m_pos] == u'.'))
+        while (m_pos < m_text.size() &&
+               (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == u'_' || m_text[m_pos] == u'.'))
             ++m_pos;
         if (start == m_pos)
             fail(QStringLiteral("ожидалось имя поля"));

@@ -3,8 +3,9 @@
 std::optional<QString> nextJournalSort(int column, const QString& currentSort)
 {
     if (column == 12) {
-        return currentSort.contains(QStringLiteral("DESC")) ? QStringLiteral("id_doc ASC, fio ASC")
-                                                            : QStringLiteral("id_doc DESC, fio ASC");
+        return currentSort.contains(QStringLiteral("DESC"))
+                   ? QStringLiteral("id_doc ASC, fio ASC")
+                   : QStringLiteral("id_doc DESC, fio ASC");
     }
     QString field;
     switch (column) {

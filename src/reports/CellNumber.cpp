@@ -4,7 +4,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
-std::optional<double> cellNumber(const QString& text) {
+std::optional<double> cellNumber(const QString& text)
+{
     // [0-9], not \d: other scripts' digits are text to a spreadsheet.
     static const QRegularExpression number(QStringLiteral("\\A-?[0-9]+(?:[.,][0-9]+)?\\z"));
     if (!number.match(text).hasMatch())

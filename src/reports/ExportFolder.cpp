@@ -5,14 +5,16 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-QString ExportFolder::defaultPath() {
+QString ExportFolder::defaultPath()
+{
     QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (base.isEmpty())
         base = QDir::homePath();
     return QDir(base).filePath(QStringLiteral("Выгрузки"));
 }
 
-bool ExportFolder::prepare() const {
+bool ExportFolder::prepare() const
+{
     if (!QDir().mkpath(m_path) || !QFileInfo(m_path).isDir())
         return false;
     // Permission bits do not tell everything (read-only mounts, ACLs); a real file does.
@@ -20,7 +22,8 @@ bool ExportFolder::prepare() const {
     return probe.open();
 }
 
-QString ExportFolder::nextBookPath() {
+QString ExportFolder::nextBookPath()
+{
     const QDir folder(m_path);
     QString path;
     do

@@ -9,7 +9,9 @@
 class ExportFolder {
 public:
     explicit ExportFolder(QString path)
-        : m_path(std::move(path)) {}
+        : m_path(std::move(path))
+    {
+    }
 
     // "Выгрузки" in the user's documents, or in the home folder without one.
     static QString defaultPath();

@@ -8,7 +8,9 @@
 class MemorySpreadsheet : public ModelSpreadsheet {
 public:
     explicit MemorySpreadsheet(MessageService& messages)
-        : ModelSpreadsheet(messages) {}
+        : ModelSpreadsheet(messages)
+    {
+    }
 
     // No running application and none can be started.
     void setApplicationAvailable(bool available) { m_applicationAvailable = available; }

@@ -2,7 +2,8 @@
 
 #include "core/MessageService.h"
 
-int ModelSpreadsheet::XlsOpen(const QString& fileName) {
+int ModelSpreadsheet::XlsOpen(const QString& fileName)
+{
     if (reachApplication()) {
         m_hasApplication = true;
     } else {
@@ -19,7 +20,8 @@ int ModelSpreadsheet::XlsOpen(const QString& fileName) {
     return 1;
 }
 
-int ModelSpreadsheet::XlsSetVisible(bool visible) {
+int ModelSpreadsheet::XlsSetVisible(bool visible)
+{
     if (!m_hasApplication)
         return 1;
     m_visible = visible;
@@ -27,17 +29,20 @@ int ModelSpreadsheet::XlsSetVisible(bool visible) {
     return 1;
 }
 
-int ModelSpreadsheet::XlsWriteCell(int sheet, int column, int row, const QString& text) {
+int ModelSpreadsheet::XlsWriteCell(int sheet, int column, int row, const QString& text)
+{
     return writeCell(sheet, column, row, text, std::nullopt);
 }
 
 int ModelSpreadsheet::XlsWriteCell(int sheet, int column, int row, const QString& text, bool asText,
-                                   bool autoFit, bool bold) {
+                                   bool autoFit, bool bold)
+{
     return writeCell(sheet, column, row, text, CellFormat{asText, autoFit, bold});
 }
 
 int ModelSpreadsheet::writeCell(int sheet, int column, int row, const QString& text,
-                                const std::optional<CellFormat>& format) {
+                                const std::optional<CellFormat>& format)
+{
     if (text.isEmpty())
         return 1;
     const QString where = QStringLiteral("Ошибка при записи: лист %1, столбец %2, строка %3")

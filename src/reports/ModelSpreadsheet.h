@@ -26,7 +26,9 @@ public:
 
 protected:
     explicit ModelSpreadsheet(MessageService& messages)
-        : m_messages(messages) {}
+        : m_messages(messages)
+    {
+    }
 
     // Attaches to or starts the application; false when neither works.
     [[nodiscard]] virtual bool reachApplication() = 0;

@@ -2,36 +2,43 @@
 
 #include <algorithm>
 
-bool Worksheet::accepts(int column, int row, const QString& text) {
+bool Worksheet::accepts(int column, int row, const QString& text)
+{
     return column >= 1 && column <= maxColumn && row >= 1 && row <= maxRow &&
            text.size() <= maxTextLength;
 }
 
-const SheetCell* Worksheet::cell(int column, int row) const {
+const SheetCell* Worksheet::cell(int column, int row) const
+{
     const auto found = m_cells.find({column, row});
     return found == m_cells.end() ? nullptr : &found->second;
 }
 
-std::optional<int> Worksheet::fittedWidth(int column) const {
+std::optional<int> Worksheet::fittedWidth(int column) const
+{
     const auto found = m_fittedColumns.find(column);
     if (found == m_fittedColumns.end())
         return std::nullopt;
     return found->second;
 }
 
-void Worksheet::setText(int column, int row, const QString& text) {
+void Worksheet::setText(int column, int row, const QString& text)
+{
     m_cells[{column, row}].text = text;
 }
 
-void Worksheet::setAsText(int column, int row) {
+void Worksheet::setAsText(int column, int row)
+{
     m_cells[{column, row}].asText = true;
 }
 
-void Worksheet::setBold(int column, int row, bool bold) {
+void Worksheet::setBold(int column, int row, bool bold)
+{
     m_cells[{column, row}].bold = bold;
 }
 
-void Worksheet::autoFit(int column) {
+void Worksheet::autoFit(int column)
+{
     // The cells are ordered by column first, so one column's cells are adjacent.
     int widest = 0;
     for (auto it = m_cells.lower_bound({column, 0});
@@ -40,7 +47,8 @@ void Worksheet::autoFit(int column) {
     m_fittedColumns[column] = widest;
 }
 
-int WorkbookModel::add(const QString& fileName) {
+int WorkbookModel::add(const QString& fileName)
+{
     Workbook book;
     book.fileName = fileName;
     m_workbooks.push_back(std::move(book));
@@ -48,16 +56,19 @@ int WorkbookModel::add(const QString& fileName) {
     return *m_active;
 }
 
-void WorkbookModel::close(int index) {
+void WorkbookModel::close(int index)
+{
     m_workbooks.at(index).open = false;
     if (m_active == index)
         m_active.reset();
 }
 
-Workbook* WorkbookModel::active() {
+Workbook* WorkbookModel::active()
+{
     return m_active ? &m_workbooks[*m_active] : nullptr;
 }
 
-const Workbook* WorkbookModel::active() const {
+const Workbook* WorkbookModel::active() const
+{
     return m_active ? &m_workbooks[*m_active] : nullptr;
 }

@@ -22,7 +22,8 @@ using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookFree>;
 // The formats of one file: none, text, bold, bold text.
 class CellFormats {
 public:
-    explicit CellFormats(lxw_workbook* book) {
+    explicit CellFormats(lxw_workbook* book)
+    {
         m_text = workbook_add_format(book);
         format_set_num_format(m_text, "@");
         m_bold = workbook_add_format(book);
@@ -32,7 +33,8 @@ public:
         format_set_bold(m_boldText);
     }
 
-    lxw_format* of(const SheetCell& cell) const {
+    lxw_format* of(const SheetCell& cell) const
+    {
         if (cell.asText)
             return cell.bold ? m_boldText : m_text;
         return cell.bold ? m_bold : nullptr;
@@ -45,7 +47,8 @@ private:
 };
 
 bool writeCell(lxw_worksheet* sheet, int column, int row, const SheetCell& cell,
-               const CellFormats& formats) {
+               const CellFormats& formats)
+{
     const auto r = static_cast<lxw_row_t>(row - 1);
     const auto c = static_cast<lxw_col_t>(column - 1);
     lxw_format* format = formats.of(cell);
@@ -57,7 +60,8 @@ bool writeCell(lxw_worksheet* sheet, int column, int row, const SheetCell& cell,
            LXW_NO_ERROR;
 }
 
-bool writeSheet(lxw_worksheet* sheet, const Worksheet& source, const CellFormats& formats) {
+bool writeSheet(lxw_worksheet* sheet, const Worksheet& source, const CellFormats& formats)
+{
     for (const auto& [place, cell] : source.cells()) {
         if (!writeCell(sheet, place.first, place.second, cell, formats))
             return false;
@@ -73,7 +77,8 @@ bool writeSheet(lxw_worksheet* sheet, const Worksheet& source, const CellFormats
 
 } // namespace
 
-bool writeXlsxFile(const Workbook& book, const QString& path) {
+bool writeXlsxFile(const Workbook& book, const QString& path)
+{
     WorkbookHandle file(workbook_new(QFile::encodeName(path).constData()));
     if (!file)
         return false;

@@ -14,7 +14,8 @@ namespace {
 const QString exportTitle = QStringLiteral("Выгрузка");
 
 // Whether the file can be written, without leaving a new empty file behind.
-bool fileWritable(const QString& path) {
+bool fileWritable(const QString& path)
+{
     const bool existed = QFileInfo::exists(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -30,13 +31,17 @@ bool fileWritable(const QString& path) {
 XlsxSpreadsheet::XlsxSpreadsheet(MessageService& messages, const QString& folder, FileOpener opener)
     : ModelSpreadsheet(messages)
     , m_folder(folder)
-    , m_opener(std::move(opener)) {}
+    , m_opener(std::move(opener))
+{
+}
 
-bool XlsxSpreadsheet::openWithDesktop(const QString& path) {
+bool XlsxSpreadsheet::openWithDesktop(const QString& path)
+{
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-bool XlsxSpreadsheet::canAddWorkbook(const QString& fileName) {
+bool XlsxSpreadsheet::canAddWorkbook(const QString& fileName)
+{
     if (fileName.isEmpty())
         return m_folder.prepare();
     // The writer cannot read workbooks, so a named file is not opened: it is
@@ -44,7 +49,8 @@ bool XlsxSpreadsheet::canAddWorkbook(const QString& fileName) {
     return fileWritable(QFileInfo(fileName).absoluteFilePath());
 }
 
-void XlsxSpreadsheet::visibilityChanged(bool visible) {
+void XlsxSpreadsheet::visibilityChanged(bool visible)
+{
     const std::optional<int> index = model().activeIndex();
     if (!visible || !index)
         return;
@@ -77,7 +83,8 @@ void XlsxSpreadsheet::visibilityChanged(bool visible) {
     }
 }
 
-QString XlsxSpreadsheet::targetPath(const Workbook& book) {
+QString XlsxSpreadsheet::targetPath(const Workbook& book)
+{
     if (!book.fileName.isEmpty())
         return QFileInfo(book.fileName).absoluteFilePath();
     // The folder may have gone since the workbook was added.

@@ -42,8 +42,8 @@ void TimesheetStore::PostDayHours(int workerId, int shift, const QDate& date)
 void TimesheetStore::RecountDayHours(int workerId, int shift, const QDate& date)
 {
     const int hours = dayHours(workerId, shift, date);
-    m_data.H_Tabel_ins.setSql(timesheet_sql::updateDay(workerId, shift, date.month(), date.year(),
-                                                       date.day(), hours));
+    m_data.H_Tabel_ins.setSql(
+        timesheet_sql::updateDay(workerId, shift, date.month(), date.year(), date.day(), hours));
     m_data.H_Tabel_ins.execute();
 }
 

@@ -95,9 +95,12 @@ private slots:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("database");
-        QTest::newRow("no arguments") << "" << "";
-        QTest::newRow("server only") << "nowhere" << "";
-        QTest::newRow("database only") << "" << "nothing";
+        QTest::newRow("no arguments") << ""
+                                      << "";
+        QTest::newRow("server only") << "nowhere"
+                                     << "";
+        QTest::newRow("database only") << ""
+                                       << "nothing";
     }
     void withoutArgumentsAnyLoginUsesTheBuiltInAccount()
     {
@@ -143,7 +146,8 @@ private slots:
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("database");
-        QTest::newRow("built-in") << "" << "";
+        QTest::newRow("built-in") << ""
+                                  << "";
         QTest::newRow("command line") << testdb::host() << "vesna_dev";
     }
     void serviceCodeLogsInAsSys()
@@ -174,17 +178,22 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QList<bool>>("enabled"); // add change remove accept refbooks timesheet
-                                                   // reports shifts dayOff refresh date grid
-        const QList<bool> all{true, true, true, true, true, true, true, true, true, true, true, true};
-        QTest::newRow("restricted operator")
-            << "otk3" << "Табель (Сервер: , БД: , пользователь: otk3)"
-            << QList<bool>{false, false, false, true, false, false, false, true, true, true, true, true};
-        QTest::newRow("administrator") << "sys" << "Табель (Сервер: , БД: , пользователь: sys)" << all;
+                                                  // reports shifts dayOff refresh date grid
+        const QList<bool> all{true, true, true, true, true, true,
+                              true, true, true, true, true, true};
+        QTest::newRow("restricted operator") << "otk3"
+                                             << "Табель (Сервер: , БД: , пользователь: otk3)"
+                                             << QList<bool>{false, false, false, true, false, false,
+                                                            false, true,  true,  true, true,  true};
+        QTest::newRow("administrator") << "sys"
+                                       << "Табель (Сервер: , БД: , пользователь: sys)" << all;
         QTest::newRow("economist trimmed")
-            << " econom " << "Табель"
-            << QList<bool>{false, false, false, false, false, false, true, false, false, false, false, false};
+            << " econom "
+            << "Табель" << QList<bool>{false, false, false, false, false, false,
+                                       true,  false, false, false, false, false};
         QTest::newRow("capital letter is an operator")
-            << "Econom" << "Табель (Сервер: , БД: , пользователь: Econom)"
+            << "Econom"
+            << "Табель (Сервер: , БД: , пользователь: Econom)"
             << QList<bool>{true, true, true, false, true, true, true, true, true, true, true, true};
     }
     void rolesApplyToTheJournal()
@@ -196,9 +205,9 @@ private slots:
         const JournalSeen seen = s.logIn(login, "x");
         QVERIFY(seen.shown);
         QCOMPARE(seen.caption, caption);
-        const QList<bool> got{seen.add,     seen.change, seen.remove, seen.accept,
+        const QList<bool> got{seen.add,      seen.change,    seen.remove,  seen.accept,
                               seen.refbooks, seen.timesheet, seen.reports, seen.shifts,
-                              seen.dayOff,  seen.refresh, seen.date,   seen.grid};
+                              seen.dayOff,   seen.refresh,   seen.date,    seen.grid};
         QCOMPARE(got, enabled);
         QVERIFY(seen.exit);
         QCOMPARE(seen.okParameter, QStringLiteral("ta"));

@@ -20,20 +20,20 @@ private slots:
         QTest::addColumn<bool>("reports");
         QTest::addColumn<bool>("browse");
         const int restrictedRole = int(OperatorRole::RestrictedOperator);
-        QTest::newRow("restricted") << "otk2" << restrictedRole << false << true << false << false
-                                    << false << true;
+        QTest::newRow("restricted")
+            << "otk2" << restrictedRole << false << true << false << false << false << true;
         QTest::newRow("administrator") << "sys" << int(OperatorRole::Administrator) << true << true
                                        << true << true << true << true;
         QTest::newRow("economist") << "econom" << int(OperatorRole::Economist) << false << false
                                    << false << false << true << false;
-        QTest::newRow("operator") << "ivanov" << int(OperatorRole::Operator) << true << false << true
-                                  << true << true << true;
+        QTest::newRow("operator") << "ivanov" << int(OperatorRole::Operator) << true << false
+                                  << true << true << true << true;
         QTest::newRow("case counts") << "Econom" << int(OperatorRole::Operator) << true << false
                                      << true << true << true << true;
         QTest::newRow("SYS is no administrator") << "SYS" << int(OperatorRole::Operator) << true
                                                  << false << true << true << true << true;
-        QTest::newRow("empty login") << "" << int(OperatorRole::Operator) << true << false << true
-                                     << true << true << true;
+        QTest::newRow("empty login")
+            << "" << int(OperatorRole::Operator) << true << false << true << true << true << true;
     }
     void loginDecidesTheRole()
     {

@@ -24,7 +24,8 @@ private slots:
         QCOMPARE(stepsDone, 1);
         QCOMPARE(messages.errors.size(), 1);
         QCOMPARE(messages.errors[0].title, QStringLiteral("Ошибка"));
-        QCOMPARE(messages.errors[0].text, QStringLiteral("ERROR: permission denied for table person"));
+        QCOMPARE(messages.errors[0].text,
+                 QStringLiteral("ERROR: permission denied for table person"));
     }
 
     void guardShowsAnyOtherErrorToo()
@@ -81,7 +82,8 @@ private slots:
         const QString path = dir.filePath("piecework.ini");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[database]\nserver=/tmp/pg socket\n[roles]\nrestricted1=master\nrestricted3=Мастер\n");
+        file.write(
+            "[database]\nserver=/tmp/pg socket\n[roles]\nrestricted1=master\nrestricted3=Мастер\n");
         file.close();
         const AppConfig config = AppConfig::load(path);
         QCOMPARE(config.defaultServer, QStringLiteral("/tmp/pg socket"));

@@ -79,7 +79,8 @@ private slots:
     {
         QFETCH(int, d);
         QFETCH(int, t);
-        m_admin.exec(QStringLiteral("insert into accounts_dep.ver(d, t) values (%1, %2)").arg(d).arg(t));
+        m_admin.exec(
+            QStringLiteral("insert into accounts_dep.ver(d, t) values (%1, %2)").arg(d).arg(t));
         VersionCheck check(m_app->context, {});
         check.CheckProgramVersion();
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.ver"), 1);
@@ -100,9 +101,11 @@ private slots:
     {
         QFETCH(int, d);
         QFETCH(int, t);
-        m_admin.exec(QStringLiteral("insert into accounts_dep.ver(d, t) values (%1, %2)").arg(d).arg(t));
+        m_admin.exec(
+            QStringLiteral("insert into accounts_dep.ver(d, t) values (%1, %2)").arg(d).arg(t));
         UnansweredMessages messages(m_app->lifetime);
-        AppContext context{m_app->data, messages, m_app->clock, m_app->lifetime, {}, m_app->context.stamp};
+        AppContext context{m_app->data,     messages, m_app->clock,
+                           m_app->lifetime, {},       m_app->context.stamp};
         JournalWindow journal(context);
         LoginWindow login(context, journal, {}, {});
         login.Timer1->setInterval(300); // 5500 ms in the program
@@ -116,7 +119,7 @@ private slots:
         QCOMPARE(messages.errors[0].text, versionMessage);
         QVERIFY2(messages.shownFor >= 250 && messages.shownFor < 5000,
                  qPrintable(QString::number(messages.shownFor)));
-        QCOMPARE(m_admin.count("select d from accounts_dep.ver"), d); // left as it was
+        QCOMPARE(m_admin.count("select d from accounts_dep.ver"), d);  // left as it was
         QVERIFY(login.windowTitle() == QStringLiteral("Авторизация")); // activation stopped
     }
 

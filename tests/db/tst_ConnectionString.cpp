@@ -9,14 +9,22 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain") << "vesna_dev" << "vesna_dev";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("socket folder") << "/var/run/postgresql" << "/var/run/postgresql";
-        QTest::newRow("cyrillic") << "пароль" << "пароль";
-        QTest::newRow("semicolon") << "a;UID=evil" << "{a;UID=evil}";
-        QTest::newRow("open brace") << "a{b" << "{a{b}";
-        QTest::newRow("close brace doubled") << "x};PWD=y" << "{x}};PWD=y}";
-        QTest::newRow("surrounding blank") << " pw" << "{ pw}";
+        QTest::newRow("plain") << "vesna_dev"
+                               << "vesna_dev";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("socket folder") << "/var/run/postgresql"
+                                       << "/var/run/postgresql";
+        QTest::newRow("cyrillic") << "пароль"
+                                  << "пароль";
+        QTest::newRow("semicolon") << "a;UID=evil"
+                                   << "{a;UID=evil}";
+        QTest::newRow("open brace") << "a{b"
+                                    << "{a{b}";
+        QTest::newRow("close brace doubled") << "x};PWD=y"
+                                             << "{x}};PWD=y}";
+        QTest::newRow("surrounding blank") << " pw"
+                                           << "{ pw}";
     }
     void valuesGoInAsTheyAreOrBraced()
     {

@@ -10,19 +10,19 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("positional");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("two") << "where data=:data and ok!=:ok" << "where data=? and ok!=?"
-                             << QStringList{"data", "ok"};
+        QTest::newRow("two") << "where data=:data and ok!=:ok"
+                             << "where data=? and ok!=?" << QStringList{"data", "ok"};
         QTest::newRow("casts stay") << "w_id=person.s_code::t_integer and x=:id"
-                                    << "w_id=person.s_code::t_integer and x=?"
-                                    << QStringList{"id"};
+                                    << "w_id=person.s_code::t_integer and x=?" << QStringList{"id"};
         QTest::newRow("literal stays") << "select ':no', x from t where a=:a"
                                        << "select ':no', x from t where a=?" << QStringList{"a"};
         QTest::newRow("doubled quote in literal")
-            << "select 'it''s :x' where b=:b" << "select 'it''s :x' where b=?" << QStringList{"b"};
-        QTest::newRow("quoted identifier") << "select \":x\" from t" << "select \":x\" from t"
-                                           << QStringList{};
-        QTest::newRow("repeated") << "values(:s_id,:p_id,:s_id)" << "values(?,?,?)"
-                                  << QStringList{"s_id", "p_id", "s_id"};
+            << "select 'it''s :x' where b=:b"
+            << "select 'it''s :x' where b=?" << QStringList{"b"};
+        QTest::newRow("quoted identifier") << "select \":x\" from t"
+                                           << "select \":x\" from t" << QStringList{};
+        QTest::newRow("repeated") << "values(:s_id,:p_id,:s_id)"
+                                  << "values(?,?,?)" << QStringList{"s_id", "p_id", "s_id"};
         QTest::newRow("time of day") << "to_date(x, 'DD.MM.YYYY HH24:MI:SS')"
                                      << "to_date(x, 'DD.MM.YYYY HH24:MI:SS')" << QStringList{};
     }

@@ -18,8 +18,8 @@ private slots:
         QTest::newRow("2.675 is a decimal half") << 2.675 << 2 << 2.68;
         QTest::newRow("rate 4 decimals") << 12.34565 << 4 << 12.3456;
         QTest::newRow("not a half") << 1.23456789 << 4 << 1.2346;
-        QTest::newRow("single precision product") << double(float(10.0f) * 2.0f * 1.2f) << 4
-                                                  << 24.0;
+        QTest::newRow("single precision product")
+            << double(float(10.0f) * 2.0f * 1.2f) << 4 << 24.0;
         QTest::newRow("zero stays zero") << -0.00001 << 2 << 0.0;
     }
     void roundsHalvesToEven()
@@ -35,14 +35,22 @@ private slots:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("whole") << 24.0 << "24" << "24";
-        QTest::newRow("fraction") << 12.5 << "12,5" << "12.5";
-        QTest::newRow("four decimals") << 0.1234 << "0,1234" << "0.1234";
-        QTest::newRow("negative") << -3.75 << "-3,75" << "-3.75";
-        QTest::newRow("zero") << 0.0 << "0" << "0";
-        QTest::newRow("15 significant") << 1.0 / 3.0 << "0,333333333333333" << "0.333333333333333";
-        QTest::newRow("small") << 0.00005 << "0,00005" << "0.00005";
-        QTest::newRow("large") << 123456789012.5 << "123456789012,5" << "123456789012.5";
+        QTest::newRow("whole") << 24.0 << "24"
+                               << "24";
+        QTest::newRow("fraction") << 12.5 << "12,5"
+                                  << "12.5";
+        QTest::newRow("four decimals") << 0.1234 << "0,1234"
+                                       << "0.1234";
+        QTest::newRow("negative") << -3.75 << "-3,75"
+                                  << "-3.75";
+        QTest::newRow("zero") << 0.0 << "0"
+                              << "0";
+        QTest::newRow("15 significant") << 1.0 / 3.0 << "0,333333333333333"
+                                        << "0.333333333333333";
+        QTest::newRow("small") << 0.00005 << "0,00005"
+                               << "0.00005";
+        QTest::newRow("large") << 123456789012.5 << "123456789012,5"
+                               << "123456789012.5";
     }
     void writesGeneralFormat()
     {

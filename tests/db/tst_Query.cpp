@@ -5,8 +5,8 @@
 #include "db/SqlQuote.h"
 
 #include <QSignalSpy>
-#include <cmath>
 #include <QtTest>
+#include <cmath>
 
 // The query class against the real server through the ODBC driver.
 class TestQuery : public QObject {
@@ -89,10 +89,10 @@ private slots:
         QTest::newRow("big integer") << QVariant(qlonglong(9000000000)) << "9000000000";
         QTest::newRow("real") << QVariant(2.5) << "2.5";
         QTest::newRow("date") << QVariant(QDate(2024, 3, 2)) << "2024-03-02";
-        QTest::newRow("timestamp") << QVariant(QDateTime(QDate(2024, 3, 2), QTime(8, 30, 15)))
-                                   << "2024-03-02 08:30:15";
-        QTest::newRow("text with quotes") << QVariant(QStringLiteral("O'Brien \\ \"Ёж\""))
-                                          << "O'Brien \\ \"Ёж\"";
+        QTest::newRow("timestamp")
+            << QVariant(QDateTime(QDate(2024, 3, 2), QTime(8, 30, 15))) << "2024-03-02 08:30:15";
+        QTest::newRow("text with quotes")
+            << QVariant(QStringLiteral("O'Brien \\ \"Ёж\"")) << "O'Brien \\ \"Ёж\"";
         QTest::newRow("empty text") << QVariant(QString("")) << "";
         QTest::newRow("typed null") << QVariant(QMetaType(QMetaType::Int)) << "<null>";
         QTest::newRow("untyped null") << QVariant() << "<null>";
@@ -110,11 +110,13 @@ private slots:
     void bindsDatesAndText()
     {
         m_admin.exec("truncate accounts_dep.smena restart identity cascade");
-        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, data, smena, ok, time) "
-                     "values (101, 1, 1, '2024-03-02', 1, 'no', 8), "
-                     "(102, 1, 1, '2024-03-02', 1, 'да', 4), (103, 1, 1, '2024-03-04', 1, 'ok', 2)");
-        db::Query q(m_connection,
-                    "select w_id, ok from accounts_dep.smena where data=:data and ok!=:ok order by w_id");
+        m_admin.exec(
+            "insert into accounts_dep.smena(w_id, i_id, o_id, data, smena, ok, time) "
+            "values (101, 1, 1, '2024-03-02', 1, 'no', 8), "
+            "(102, 1, 1, '2024-03-02', 1, 'да', 4), (103, 1, 1, '2024-03-04', 1, 'ok', 2)");
+        db::Query q(
+            m_connection,
+            "select w_id, ok from accounts_dep.smena where data=:data and ok!=:ok order by w_id");
         q.setParam("data", QDate(2024, 3, 2));
         q.setParam("ok", "ta");
         q.open();
@@ -220,10 +222,10 @@ private slots:
         const int second = insert.insertReturningKey().toInt();
         QVERIFY(first > 0);
         QCOMPARE(second, first + 1);
-        QCOMPARE(m_admin.scalar(QString("select vid from accounts_dep.vid_oper where id=%1")
-                                    .arg(second))
-                     .toString(),
-                 QStringLiteral("Покраска"));
+        QCOMPARE(
+            m_admin.scalar(QString("select vid from accounts_dep.vid_oper where id=%1").arg(second))
+                .toString(),
+            QStringLiteral("Покраска"));
         db::Command remove(m_connection, "delete from accounts_dep.vid_oper where id >= :id");
         remove.setParam("id", first);
         QCOMPARE(remove.execute(), 2);

@@ -21,18 +21,20 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("fields");
-        const QStringList journal{"id", "data", "smena", "i_id", "o_id", "w_id", "cena", "fio",
-                                  "marka", "vid", "nmn", "naimen", "kol_vo", "brak", "summa",
-                                  "prize", "color", "time", "ok", "vvod", "id_doc", "id_doc_item",
-                                  "f_gds_qty_use", "id_gds_use", "id_cons_use"};
+        const QStringList journal{
+            "id",     "data",        "smena",         "i_id",       "o_id",
+            "w_id",   "cena",        "fio",           "marka",      "vid",
+            "nmn",    "naimen",      "kol_vo",        "brak",       "summa",
+            "prize",  "color",       "time",          "ok",         "vvod",
+            "id_doc", "id_doc_item", "f_gds_qty_use", "id_gds_use", "id_cons_use"};
         for (int shift = 1; shift <= 4; ++shift)
             QTest::addRow("Smena%d", shift) << sql::journalShift(shift) << journal;
         QTest::newRow("Workers") << sql::workers()
                                  << QStringList{"id", "fio", "p_id", "s_staffpos_hl"};
         QTest::newRow("Izdel") << sql::izdel() << QStringList{"marka", "id", "nom", "massa"};
         QTest::newRow("Oper") << sql::oper()
-                              << QStringList{"marka", "vid", "naimen", "nmn", "norma", "cena",
-                                             "id", "i_id", "oper_vid"};
+                              << QStringList{"marka", "vid", "naimen", "nmn",     "norma",
+                                             "cena",  "id",  "i_id",   "oper_vid"};
         QTest::newRow("Vid_oper") << sql::vidOper() << QStringList{"id", "vid"};
         QTest::newRow("H_Tabel_2") << sql::hTabel(2) << QStringList{"fio", "w_id", "d31", "summ"};
         QTest::newRow("operations export")
@@ -51,9 +53,8 @@ private slots:
         QTest::newRow("goods") << "select * from accounts_dep.v_cmn_gds_in"
                                << QStringList{"id", "s_group_tmc", "s_code", "s_caption",
                                               "s_full_caption"};
-        QTest::newRow("consignments left")
-            << "select * from accounts_dep.show_cons_by_smena(0, 0)"
-            << QStringList{"id", "s_full_caption", "f_cons_qty"};
+        QTest::newRow("consignments left") << "select * from accounts_dep.show_cons_by_smena(0, 0)"
+                                           << QStringList{"id", "s_full_caption", "f_cons_qty"};
         QTest::newRow("line of a record")
             << "select id::t_id, s_caption, 0::t_id as id_doc, 0::t_id as id_gds, 0::t_float as "
                "f_qty, 0::t_code as s_gds_mc from accounts_dep.get_doc_item_caption_by_smena(0)"
@@ -75,8 +76,9 @@ private slots:
 
     void operationsExportNamesTheKind()
     {
-        db::Query q(m_app.data.ADO_DB, "select iif(naimen=0,'Готовая продукция','Заготовки') as nmn "
-                                       "from OPER order by id");
+        db::Query q(m_app.data.ADO_DB,
+                    "select iif(naimen=0,'Готовая продукция','Заготовки') as nmn "
+                    "from OPER order by id");
         q.open();
         QCOMPARE(q.text("nmn"), QStringLiteral("Готовая продукция"));
         q.next();

@@ -32,17 +32,16 @@ private slots:
     {
         QTest::addColumn<QList<int>>("columns");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("name three times") << QList<int>{0, 0, 0}
-                                          << QStringList{"fio ASC", "fio DESC", "fio ASC"};
-        QTest::newRow("name then quantity") << QList<int>{0, 6}
-                                            << QStringList{"fio ASC", "kol_vo DESC"};
+        QTest::newRow("name three times")
+            << QList<int>{0, 0, 0} << QStringList{"fio ASC", "fio DESC", "fio ASC"};
+        QTest::newRow("name then quantity")
+            << QList<int>{0, 6} << QStringList{"fio ASC", "kol_vo DESC"};
         QTest::newRow("requisition three times")
             << QList<int>{12, 12, 12}
             << QStringList{"id_doc DESC, fio ASC", "id_doc ASC, fio ASC", "id_doc DESC, fio ASC"};
         QTest::newRow("after requisition another column descends")
             << QList<int>{12, 1} << QStringList{"id_doc DESC, fio ASC", "marka DESC"};
-        QTest::newRow("kind sorts by the number") << QList<int>{3}
-                                                  << QStringList{"naimen ASC"};
+        QTest::newRow("kind sorts by the number") << QList<int>{3} << QStringList{"naimen ASC"};
         QTest::newRow("every sorting column")
             << QList<int>{2, 8, 10, 11}
             << QStringList{"vid ASC", "summa DESC", "ok ASC", "vvod DESC"};

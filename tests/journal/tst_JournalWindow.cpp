@@ -33,17 +33,18 @@ private slots:
     {
         m_admin.reset();
         // Monday 4 March 2024: shifts 1, 2 and 4; Saturday: one record.
-        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
-                     "smena, color, time, vvod, ok, prize, id_doc) values "
-                     "(102, 1, 1, 12.5, 10, 1, '2024-03-04', 1, 0, 8, '2024-03-04 09:00', 'no', 0, 0),"
-                     "(101, 2, 2, 20, 3, 0, '2024-03-04', 1, 1, 4, '2024-03-04 09:00', 'ok', 0, 7),"
-                     "(103, 1, 1, 12.5, 1, 0, '2024-03-04', 1, 0, 1, '2024-03-04 09:00', 'да', 0, 0),"
-                     "(104, 1, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', null, 0, 0),"
-                     "(999, 1, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
-                     "(101, 1, 77, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
-                     "(103, 2, 2, 20, 2, 0, '2024-03-04', 2, 0, 6, '2024-03-04 09:00', 'no', 0, 0),"
-                     "(104, 2, 2, 20, 7, 0, '2024-03-04', 4, 0, 3, '2024-03-04 09:00', 'no', 0, 0),"
-                     "(101, 1, 1, 12.5, 4, 0, '2024-03-02', 1, 0, 5, '2024-03-02 09:00', 'no', 0, 0)");
+        m_admin.exec(
+            "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+            "smena, color, time, vvod, ok, prize, id_doc) values "
+            "(102, 1, 1, 12.5, 10, 1, '2024-03-04', 1, 0, 8, '2024-03-04 09:00', 'no', 0, 0),"
+            "(101, 2, 2, 20, 3, 0, '2024-03-04', 1, 1, 4, '2024-03-04 09:00', 'ok', 0, 7),"
+            "(103, 1, 1, 12.5, 1, 0, '2024-03-04', 1, 0, 1, '2024-03-04 09:00', 'да', 0, 0),"
+            "(104, 1, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', null, 0, 0),"
+            "(999, 1, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
+            "(101, 1, 77, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
+            "(103, 2, 2, 20, 2, 0, '2024-03-04', 2, 0, 6, '2024-03-04 09:00', 'no', 0, 0),"
+            "(104, 2, 2, 20, 7, 0, '2024-03-04', 4, 0, 3, '2024-03-04 09:00', 'no', 0, 0),"
+            "(101, 1, 1, 12.5, 4, 0, '2024-03-02', 1, 0, 5, '2024-03-02 09:00', 'no', 0, 0)");
         m_app = std::make_unique<TestApp>(QDateTime(monday, QTime(10, 0)));
         m_app->connectAsSys();
         for (int shift = 1; shift <= 4; ++shift)
@@ -83,7 +84,9 @@ private slots:
                                       "Заведен", "№ ЗВП"}));
         QVERIFY(m_window->DBGrid2->isColumnHidden(9));
         QVERIFY(!m_window->DBGrid2->isColumnHidden(10));
-        const auto cell = [&](int row, int column) { return model->index(row, column).data().toString(); };
+        const auto cell = [&](int row, int column) {
+            return model->index(row, column).data().toString();
+        };
         // Петров: 10 pieces, 1 reject at 12.5 gives 112.5; the kind reads from naimen.
         QCOMPARE(cell(1, 0), QStringLiteral("Петров П.П."));
         QCOMPARE(cell(1, 3), QStringLiteral("Готовая продукция"));

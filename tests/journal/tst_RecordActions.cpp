@@ -23,12 +23,13 @@ private slots:
         m_admin.reset();
         // Иванов: two open records of 8 and 3 hours, the second with materials;
         // Петров: accepted; Сидоров: an old "да" record with materials.
-        m_admin.exec("insert into accounts_dep.smena(id, w_id, i_id, o_id, cena, kol_vo, brak, data, "
-                     "smena, color, time, vvod, ok, prize) values "
-                     "(1, 101, 1, 1, 12.5, 10, 0, '2024-03-04', 1, 0, 8, now(), 'no', 0),"
-                     "(2, 101, 2, 2, 20, 3, 0, '2024-03-04', 1, 0, 3, now(), 'no', 0),"
-                     "(3, 102, 1, 1, 12.5, 1, 0, '2024-03-04', 1, 0, 5, now(), 'ok', 0),"
-                     "(4, 103, 1, 1, 12.5, 1, 0, '2024-03-04', 1, 0, 6, now(), 'да', 0)");
+        m_admin.exec(
+            "insert into accounts_dep.smena(id, w_id, i_id, o_id, cena, kol_vo, brak, data, "
+            "smena, color, time, vvod, ok, prize) values "
+            "(1, 101, 1, 1, 12.5, 10, 0, '2024-03-04', 1, 0, 8, now(), 'no', 0),"
+            "(2, 101, 2, 2, 20, 3, 0, '2024-03-04', 1, 0, 3, now(), 'no', 0),"
+            "(3, 102, 1, 1, 12.5, 1, 0, '2024-03-04', 1, 0, 5, now(), 'ok', 0),"
+            "(4, 103, 1, 1, 12.5, 1, 0, '2024-03-04', 1, 0, 6, now(), 'да', 0)");
         m_admin.exec("insert into accounts_dep.smena_gds_use(id_smena, id_gds_use, f_qty_use) "
                      "values (2, 1, 1.5), (4, 1, 2)");
         m_admin.exec("insert into accounts_dep.person_temp(id_smena, id_person) values (2, 3)");
@@ -124,8 +125,10 @@ private slots:
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena where id = 2"), 0);
         QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 8);
         // The record's material and brigade rows go with it.
-        QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena_gds_use where id_smena = 2"), 0);
-        QCOMPARE(m_admin.count("select count(*) from accounts_dep.person_temp where id_smena = 2"), 0);
+        QCOMPARE(
+            m_admin.count("select count(*) from accounts_dep.smena_gds_use where id_smena = 2"), 0);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.person_temp where id_smena = 2"),
+                 0);
 
         selectRecord(1);
         m_window->Button3->click();
@@ -186,7 +189,8 @@ private:
     }
     QString okOf(int id)
     {
-        return m_admin.scalar(QStringLiteral("select ok from accounts_dep.smena where id=%1").arg(id))
+        return m_admin
+            .scalar(QStringLiteral("select ok from accounts_dep.smena where id=%1").arg(id))
             .toString();
     }
 

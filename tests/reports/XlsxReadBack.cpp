@@ -29,13 +29,15 @@ widths = {letter: dim.width for letter, dim in sheet.column_dimensions.items() i
 print(json.dumps({"sheets": book.sheetnames, "cells": cells, "widths": widths}))
 )";
 
-QJsonObject failure(const QString& what) {
+QJsonObject failure(const QString& what)
+{
     return QJsonObject{{QStringLiteral("error"), what}};
 }
 
 } // namespace
 
-QJsonObject readXlsx(const QString& path) {
+QJsonObject readXlsx(const QString& path)
+{
     QProcess process;
     process.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path});
     if (!process.waitForFinished(60000))

@@ -9,7 +9,8 @@ const QString noApplication = QStringLiteral("Ошибка: Невозможно
 const QString noWorkbook = QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel.");
 
 // Every message shown, as "title: text", in order.
-QStringList shown(const ScriptedMessages& messages) {
+QStringList shown(const ScriptedMessages& messages)
+{
     QStringList lines;
     for (const ScriptedMessages::Shown& message : messages.errors)
         lines << message.title + QStringLiteral(": ") + message.text;
@@ -25,7 +26,8 @@ Q_DECLARE_METATYPE(Trouble)
 class TestMemorySpreadsheet : public QObject {
     Q_OBJECT
 private slots:
-    void openFailures_data() {
+    void openFailures_data()
+    {
         QTest::addColumn<bool>("openedBefore");
         QTest::addColumn<bool>("applicationAvailable");
         QTest::addColumn<bool>("workbooksAddable");
@@ -43,7 +45,8 @@ private slots:
         QTest::newRow("application gone and no workbook")
             << true << false << false << -1 << QStringList{noApplication, noWorkbook} << 1;
     }
-    void openFailures() {
+    void openFailures()
+    {
         QFETCH(bool, openedBefore);
         QFETCH(bool, applicationAvailable);
         QFETCH(bool, workbooksAddable);
@@ -68,7 +71,8 @@ private slots:
         }
     }
 
-    void namedFileBecomesTheActiveWorkbook() {
+    void namedFileBecomesTheActiveWorkbook()
+    {
         ScriptedMessages messages;
         MemorySpreadsheet xls(messages);
         QCOMPARE(xls.XlsOpen(QString()), 1);
@@ -77,7 +81,8 @@ private slots:
         QCOMPARE(xls.model().activeIndex(), std::optional<int>(1));
     }
 
-    void writeFailures_data() {
+    void writeFailures_data()
+    {
         QTest::addColumn<bool>("formatted");
         QTest::addColumn<int>("sheet");
         QTest::addColumn<int>("column");
@@ -115,7 +120,8 @@ private slots:
         QTest::newRow("workbook closed, sheet 2")
             << false << 2 << 3 << 7 << Trouble::WorkbookClosed << cellTitle + at237;
     }
-    void writeFailures() {
+    void writeFailures()
+    {
         QFETCH(bool, formatted);
         QFETCH(int, sheet);
         QFETCH(int, column);
@@ -144,12 +150,14 @@ private slots:
         QVERIFY(first.fittedColumns().empty());
     }
 
-    void emptyTextWritesNothing_data() {
+    void emptyTextWritesNothing_data()
+    {
         QTest::addColumn<bool>("formatted");
         QTest::newRow("plain") << false;
         QTest::newRow("formatted") << true;
     }
-    void emptyTextWritesNothing() {
+    void emptyTextWritesNothing()
+    {
         QFETCH(bool, formatted);
         ScriptedMessages messages;
         MemorySpreadsheet xls(messages);
@@ -175,7 +183,8 @@ private slots:
         QVERIFY(sheet->fittedColumns().empty());
     }
 
-    void setVisibleBeforeAnyOpenDoesNothing() {
+    void setVisibleBeforeAnyOpenDoesNothing()
+    {
         ScriptedMessages messages;
         MemorySpreadsheet xls(messages);
         QCOMPARE(xls.XlsSetVisible(true), 1);
@@ -194,7 +203,8 @@ private slots:
         QVERIFY(!xls.isVisible());
     }
 
-    void secondExportWritesIntoItsOwnWorkbook() {
+    void secondExportWritesIntoItsOwnWorkbook()
+    {
         ScriptedMessages messages;
         MemorySpreadsheet xls(messages);
         QCOMPARE(xls.XlsOpen(QString()), 1);
@@ -217,7 +227,8 @@ private slots:
         QCOMPARE(books[1].sheets[0].cells().size(), std::size_t(1));
     }
 
-    void cellFormatAfterTwoWrites_data() {
+    void cellFormatAfterTwoWrites_data()
+    {
         QTest::addColumn<bool>("firstAsText");
         QTest::addColumn<bool>("firstBold");
         QTest::addColumn<bool>("secondFormatted");
@@ -239,7 +250,8 @@ private slots:
         QTest::newRow("plain write keeps the text format")
             << true << true << false << false << false << true << true;
     }
-    void cellFormatAfterTwoWrites() {
+    void cellFormatAfterTwoWrites()
+    {
         QFETCH(bool, firstAsText);
         QFETCH(bool, firstBold);
         QFETCH(bool, secondFormatted);
@@ -260,7 +272,8 @@ private slots:
         QCOMPARE(*xls.activeSheet()->cell(5, 2), (SheetCell{second, asText, bold}));
     }
 
-    void autoFitFitsTheColumnsValues() {
+    void autoFitFitsTheColumnsValues()
+    {
         ScriptedMessages messages;
         MemorySpreadsheet xls(messages);
         QCOMPARE(xls.XlsOpen(QString()), 1);

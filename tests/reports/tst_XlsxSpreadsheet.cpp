@@ -13,35 +13,41 @@ namespace {
 const QString noApplication = QStringLiteral("Ошибка: Невозможно открыть Microsoft Excel.");
 const QString noWorkbook = QStringLiteral("Ошибка: Ошибка открытия файла Microsoft Excel.");
 
-QStringList shown(const ScriptedMessages& messages) {
+QStringList shown(const ScriptedMessages& messages)
+{
     QStringList lines;
     for (const ScriptedMessages::Shown& message : messages.errors)
         lines << message.title + QStringLiteral(": ") + message.text;
     return lines;
 }
 
-QJsonObject cell(const QJsonValue& value, const QString& type, const QString& format, bool bold) {
+QJsonObject cell(const QJsonValue& value, const QString& type, const QString& format, bool bold)
+{
     return QJsonObject{{QStringLiteral("value"), value},
                        {QStringLiteral("type"), type},
                        {QStringLiteral("format"), format},
                        {QStringLiteral("bold"), bold}};
 }
 
-QJsonObject text(const QString& value, bool bold = false) {
+QJsonObject text(const QString& value, bool bold = false)
+{
     return cell(value, QStringLiteral("s"), QStringLiteral("General"), bold);
 }
 
-QJsonObject textFormatted(const QString& value, bool bold = false) {
+QJsonObject textFormatted(const QString& value, bool bold = false)
+{
     return cell(value, QStringLiteral("s"), QStringLiteral("@"), bold);
 }
 
-QJsonObject number(double value, bool bold = false) {
+QJsonObject number(double value, bool bold = false)
+{
     return cell(value, QStringLiteral("n"), QStringLiteral("General"), bold);
 }
 
 // The width a file stores for a column of the given width in characters: the
 // cell padding of 5 pixels added to 7-pixel digits, in steps of 1/256.
-double storedWidth(int characters) {
+double storedWidth(int characters)
+{
     return std::floor((characters * 7 + 5) / 7.0 * 256) / 256;
 }
 
@@ -56,7 +62,8 @@ struct StubOpener {
     QStringList opened;
     bool succeeds = true;
 
-    XlsxSpreadsheet::FileOpener function() {
+    XlsxSpreadsheet::FileOpener function()
+    {
         return [this](const QString& path) {
             opened << path;
             return succeeds;
@@ -69,13 +76,15 @@ struct StubOpener {
 class TestXlsxSpreadsheet : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
+    void init()
+    {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_folder = m_dir->filePath(QStringLiteral("Выгрузки"));
     }
 
-    void writtenWorkbookReadsBack() {
+    void writtenWorkbookReadsBack()
+    {
         ScriptedMessages messages;
         StubOpener opener;
         XlsxSpreadsheet xls(messages, m_folder, opener.function());
@@ -134,7 +143,8 @@ private slots:
         QCOMPARE(contents.value(QStringLiteral("widths")).toObject(), widths);
     }
 
-    void booksAreNumberedAndNeverOverwriteAFile() {
+    void booksAreNumberedAndNeverOverwriteAFile()
+    {
         QVERIFY(QDir().mkpath(m_folder));
         const QDir folder(m_folder);
         QFile foreign(folder.filePath(QStringLiteral("Книга1.xlsx")));
@@ -184,7 +194,8 @@ private slots:
         QCOMPARE(empty.value(QStringLiteral("cells")).toObject(), QJsonObject());
     }
 
-    void unopenedFileNamesItsPlace() {
+    void unopenedFileNamesItsPlace()
+    {
         ScriptedMessages messages;
         StubOpener opener;
         opener.succeeds = false;
@@ -203,13 +214,15 @@ private slots:
                  (QJsonObject{{QStringLiteral("A1"), text(QStringLiteral("Марка"))}}));
     }
 
-    void unusableFolderCannotOpen_data() {
+    void unusableFolderCannotOpen_data()
+    {
         QTest::addColumn<QString>("folder");
         // Built on a plain file, so that not even the superuser can write there.
         QTest::newRow("folder inside a file") << QStringLiteral("файл/Выгрузки");
         QTest::newRow("folder is a file") << QStringLiteral("файл");
     }
-    void unusableFolderCannotOpen() {
+    void unusableFolderCannotOpen()
+    {
         QFETCH(QString, folder);
         QFile plain(m_dir->filePath(QStringLiteral("файл")));
         QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -226,7 +239,8 @@ private slots:
         QCOMPARE(messages.errors.size(), 2);
     }
 
-    void folderLostAfterAnOpen() {
+    void folderLostAfterAnOpen()
+    {
         ScriptedMessages messages;
         StubOpener opener;
         XlsxSpreadsheet xls(messages, m_folder, opener.function());
@@ -249,7 +263,8 @@ private slots:
         QVERIFY(opener.opened.isEmpty());
     }
 
-    void namedFileIsWhereTheWorkbookGoes() {
+    void namedFileIsWhereTheWorkbookGoes()
+    {
         ScriptedMessages messages;
         StubOpener opener;
         XlsxSpreadsheet xls(messages, m_folder, opener.function());
@@ -265,7 +280,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(m_folder).filePath(QStringLiteral("Книга1.xlsx"))));
     }
 
-    void namedFileWithoutItsFolderIsReported() {
+    void namedFileWithoutItsFolderIsReported()
+    {
         ScriptedMessages messages;
         StubOpener opener;
         XlsxSpreadsheet xls(messages, m_folder, opener.function());
@@ -283,12 +299,14 @@ private slots:
         QVERIFY(opener.opened.isEmpty());
     }
 
-    void unwritableNamedFileCannotOpen_data() {
+    void unwritableNamedFileCannotOpen_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::newRow("a folder") << QStringLiteral("папка");
         QTest::newRow("inside a plain file") << QStringLiteral("файл/книга.xlsx");
     }
-    void unwritableNamedFileCannotOpen() {
+    void unwritableNamedFileCannotOpen()
+    {
         QFETCH(QString, name);
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("папка")));
         QFile plain(m_dir->filePath(QStringLiteral("файл")));
@@ -303,7 +321,8 @@ private slots:
         QVERIFY(xls.model().workbooks().empty());
     }
 
-    void cellNumber_data() {
+    void cellNumber_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isNumber");
         QTest::addColumn<double>("value");
@@ -328,7 +347,8 @@ private slots:
         QTest::newRow("too large")
             << QStringLiteral("1%1").arg(QString(400, QLatin1Char('0'))) << false << 0.0;
     }
-    void cellNumber() {
+    void cellNumber()
+    {
         QFETCH(QString, text);
         QFETCH(bool, isNumber);
         QFETCH(double, value);

@@ -7,9 +7,10 @@
 
 void literalRebuild(db::Connection& c, int month, int year)
 {
-    db::Command command(c, QStringLiteral("delete from accounts_dep.h_tabel where month=%1 and year=%2")
-                               .arg(month)
-                               .arg(year));
+    db::Command command(
+        c, QStringLiteral("delete from accounts_dep.h_tabel where month=%1 and year=%2")
+               .arg(month)
+               .arg(year));
     command.execute();
     const int days = QDate(year, month, 1).daysInMonth();
     db::Query dt(c, "select smena, w_id, sum(time) as tim from accounts_dep.smena where data=:data "
@@ -31,23 +32,24 @@ void literalRebuild(db::Connection& c, int month, int year)
                                    .arg(year));
             count.open();
             if (count.integer("cnt") != 0) {
-                command.setSql(QStringLiteral("update accounts_dep.h_tabel set d%1='%2' where w_id=%3 "
-                                              "and smena=%4 and month=%5 and year=%6")
-                                   .arg(i)
-                                   .arg(tim, w, s)
-                                   .arg(month)
-                                   .arg(year));
+                command.setSql(
+                    QStringLiteral("update accounts_dep.h_tabel set d%1='%2' where w_id=%3 "
+                                   "and smena=%4 and month=%5 and year=%6")
+                        .arg(i)
+                        .arg(tim, w, s)
+                        .arg(month)
+                        .arg(year));
             } else {
-                command.setSql(QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, "
-                                              "year, d%1) values(%2, %3, %4, %5, %6)")
-                                   .arg(i)
-                                   .arg(s, w)
-                                   .arg(month)
-                                   .arg(year)
-                                   .arg(tim));
+                command.setSql(
+                    QStringLiteral("insert into accounts_dep.h_tabel(smena, w_id, month, "
+                                   "year, d%1) values(%2, %3, %4, %5, %6)")
+                        .arg(i)
+                        .arg(s, w)
+                        .arg(month)
+                        .arg(year)
+                        .arg(tim));
             }
             command.execute();
         }
     }
 }
-

@@ -13,7 +13,10 @@ public:
         QString text;
     };
 
-    void showError(const QString& text, const QString& title) override { errors.append({title, text}); }
+    void showError(const QString& text, const QString& title) override
+    {
+        errors.append({title, text});
+    }
     bool askDelete(const QString& text) override
     {
         questions.append({QStringLiteral("Удаление"), text});

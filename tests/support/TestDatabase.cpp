@@ -52,11 +52,10 @@ QVariant Admin::scalar(const QString& sql)
 void Admin::reset()
 {
     const QString tables =
-        scalar(QStringLiteral(
-                   "select string_agg(format('%I.%I', table_schema, table_name), ', ') "
-                   "from information_schema.tables where table_type = 'BASE TABLE' and "
-                   "table_schema in ('accounts_dep', 'cmn_contractor', 'hrms_movement', "
-                   "'hrms_staffpos', 'mnf_doc', 'cmn_gds_and_srv')"))
+        scalar(QStringLiteral("select string_agg(format('%I.%I', table_schema, table_name), ', ') "
+                              "from information_schema.tables where table_type = 'BASE TABLE' and "
+                              "table_schema in ('accounts_dep', 'cmn_contractor', 'hrms_movement', "
+                              "'hrms_staffpos', 'mnf_doc', 'cmn_gds_and_srv')"))
             .toString();
     exec(QStringLiteral("truncate ") + tables + QStringLiteral(" restart identity cascade"));
     const char* fixture[] = {
@@ -78,7 +77,8 @@ void Admin::reset()
         "for r in select table_schema, table_name, column_name from information_schema.columns "
         "where table_schema in ('accounts_dep', 'cmn_contractor', 'hrms_movement', "
         "'hrms_staffpos', 'mnf_doc', 'cmn_gds_and_srv') loop "
-        "s := pg_get_serial_sequence(format('%I.%I', r.table_schema, r.table_name), r.column_name); "
+        "s := pg_get_serial_sequence(format('%I.%I', r.table_schema, r.table_name), "
+        "r.column_name); "
         "if s is not null then execute format('select setval(%L, coalesce((select max(%I) from "
         "%I.%I), 0)::bigint + 1, false)', s, r.column_name, r.table_schema, r.table_name); end if; "
         "end loop; end $$"));

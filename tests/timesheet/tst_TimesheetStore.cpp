@@ -45,13 +45,14 @@ int cell(testdb::Admin& admin, int w, int s, int month, int year, int day)
 
 void addRecord(testdb::Admin& admin, int w, int shift, const QDate& date, const QString& hours)
 {
-    admin.exec(QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, "
-                              "data, smena, color, time, vvod, ok, prize) values (%1, 1, 1, 1, 1, 0, "
-                              "'%2', %3, 0, %4, now(), 'no', 0)")
-                   .arg(w)
-                   .arg(date.toString(Qt::ISODate))
-                   .arg(shift)
-                   .arg(hours));
+    admin.exec(
+        QStringLiteral("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, "
+                       "data, smena, color, time, vvod, ok, prize) values (%1, 1, 1, 1, 1, 0, "
+                       "'%2', %3, 0, %4, now(), 'no', 0)")
+            .arg(w)
+            .arg(date.toString(Qt::ISODate))
+            .arg(shift)
+            .arg(hours));
 }
 
 } // namespace
@@ -77,8 +78,9 @@ private slots:
         const QDate date(2024, 3, 5);
         addRecord(m_admin, 101, 1, date, "7");
         m_store->PostDayHours(101, 1, date);
-        QCOMPARE(monthRows(m_admin, 3, 2024),
-                 QStringList{"101/1,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"});
+        QCOMPARE(
+            monthRows(m_admin, 3, 2024),
+            QStringList{"101/1,0,0,0,0,7,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0"});
     }
 
     void secondRecordSumsTheDay()
@@ -167,7 +169,8 @@ private slots:
         values << QStringLiteral("(101, 1, 1, 1, 1, 0, '%1', 1, 0, 9, now(), 'no', 0)")
                       .arg(QDate(year, month, 1).addMonths(1).toString(Qt::ISODate));
         m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
-                     "smena, color, time, vvod, ok, prize) values " + values.join(", "));
+                     "smena, color, time, vvod, ok, prize) values " +
+                     values.join(", "));
         const QString stale = QStringLiteral("insert into accounts_dep.h_tabel(w_id, smena, month, "
                                              "year, d1) values (999, 2, %1, %2, 5)")
                                   .arg(month)
@@ -213,10 +216,11 @@ private slots:
 
         ErrorGuard guard(m_app->messages);
         const bool finished = guard.run([&] {
-            m_store->RebuildMonth(3, 2024, {{}, [](int day) {
-                                               if (day == 15)
-                                                   throw std::runtime_error("прервано на 15-м дне");
-                                           }});
+            m_store->RebuildMonth(3, 2024,
+                                  {{}, [](int day) {
+                                       if (day == 15)
+                                           throw std::runtime_error("прервано на 15-м дне");
+                                   }});
         });
         QVERIFY(!finished);
         QCOMPARE(m_app->messages.errors.size(), 1);

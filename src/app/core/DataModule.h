@@ -15,7 +15,7 @@ class DataModule : public QObject {
 public:
     explicit DataModule(MessageService& messages, QObject* parent = nullptr);
 
-    db::Query& smena(int shift); // Smena1 ... Smena4
+    db::Query& smena(int shift);  // Smena1 ... Smena4
     db::Query& hTabel(int shift); // H_Tabel_1 ... H_Tabel_3
 
     // Counts with `sql` in Control (its column cnt). When the count is above

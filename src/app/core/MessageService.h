@@ -8,7 +8,8 @@ public:
     virtual ~MessageService() = default;
 
     // An error or refusal: the error icon and an OK button.
-    virtual void showError(const QString& text, const QString& title = QStringLiteral("Ошибка")) = 0;
+    virtual void showError(const QString& text,
+                           const QString& title = QStringLiteral("Ошибка")) = 0;
     // A deletion question titled "Удаление" with Yes and No; true for Yes.
     virtual bool askDelete(const QString& text) = 0;
 };

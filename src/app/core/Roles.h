@@ -7,12 +7,12 @@ enum class OperatorRole { RestrictedOperator, Administrator, Economist, Operator
 
 // Which journal commands a login may use.
 struct RoleAccess {
-    bool editRecords = true;    // "Добавить", "Изменить", "Удалить"
-    bool accept = true;         // "Принять"
-    bool refbooksMenu = true;   // "Справочники"
-    bool timesheetMenu = true;  // "Табель по времени"
-    bool reportsMenu = true;    // "Отчеты"
-    bool browseJournal = true;  // shift buttons, "Выходной", "Обновить", date picker, grid
+    bool editRecords = true;   // "Добавить", "Изменить", "Удалить"
+    bool accept = true;        // "Принять"
+    bool refbooksMenu = true;  // "Справочники"
+    bool timesheetMenu = true; // "Табель по времени"
+    bool reportsMenu = true;   // "Отчеты"
+    bool browseJournal = true; // shift buttons, "Выходной", "Обновить", date picker, grid
 };
 
 // Login names are compared exactly, letter case included.
