@@ -6,6 +6,7 @@
 #include "RecordActions.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/GuardedSlot.h"
 #include "core/DataModule.h"
 #include "core/WaitCursor.h"
 #include "core/Weekdays.h"
@@ -181,9 +182,12 @@ void JournalWindow::wireActions()
                 guarded([this, shift] { ShowShift(shift); });
         });
     }
-    connect(Button8, &QPushButton::clicked, this, [this] { guarded([this] { Button8Click(); }); });
-    connect(Button5, &QPushButton::clicked, this, [this] { guarded([this] { Button5Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { guarded([this] { Button3Click(); }); });
+    connect(Button8, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &JournalWindow::Button8Click));
+    connect(Button5, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &JournalWindow::Button5Click));
+    connect(Button3, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &JournalWindow::Button3Click));
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { DBGrid2TitleClick(column); }); });
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);

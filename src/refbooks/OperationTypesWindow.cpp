@@ -6,6 +6,7 @@
 #include "PrefixSearch.h"
 #include "SearchKeyFilter.h"
 #include "core/AppContext.h"
+#include "core/GuardedSlot.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
 #include "db/GridBinding.h"
@@ -64,7 +65,7 @@ OperationTypesWindow::OperationTypesWindow(AppContext& context, OperationTypeDia
     Edit1->installEventFilter(
         new SearchKeyFilter(m_ctx.data.Vid_oper, SearchKeyFilter::Swallow::EveryKeyDown, this));
     const auto guarded = [this](void (OperationTypesWindow::*handler)()) {
-        return [this, handler] { m_ctx.guard.run([this, handler] { (this->*handler)(); }); };
+        return guardedSlot(m_ctx.guard, this, handler);
     };
     connect(Edit1, &QLineEdit::textChanged, this, guarded(&OperationTypesWindow::Edit1Change));
     connect(Button1, &QPushButton::clicked, this, guarded(&OperationTypesWindow::Button1Click));

@@ -9,6 +9,7 @@
 #include "PriceDialog.h"
 #include "SearchKeyFilter.h"
 #include "core/AppContext.h"
+#include "core/GuardedSlot.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
@@ -39,7 +40,7 @@ OperationsWindow::OperationsWindow(AppContext& context, PriceDialog& priceDialog
     Edit1->installEventFilter(
         new SearchKeyFilter(m_ctx.data.Oper, SearchKeyFilter::Swallow::EveryKeyDown, this));
     const auto guarded = [this](void (OperationsWindow::*handler)()) {
-        return [this, handler] { m_ctx.guard.run([this, handler] { (this->*handler)(); }); };
+        return guardedSlot(m_ctx.guard, this, handler);
     };
     connect(Edit1, &QLineEdit::textChanged, this, guarded(&OperationsWindow::Edit1Change));
     connect(Button1, &QPushButton::clicked, this, guarded(&OperationsWindow::Button1Click));

@@ -5,6 +5,7 @@
 #include "OutputKind.h"
 #include "ProductListWindow.h"
 #include "core/AppContext.h"
+#include "core/GuardedSlot.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
 
@@ -37,7 +38,7 @@ PriceDialog::PriceDialog(AppContext& context, ProductListWindow& products,
     setObjectName(QStringLiteral("TForm10"));
     buildControls();
     const auto guarded = [this](void (PriceDialog::*handler)()) {
-        return [this, handler] { m_ctx.guard.run([this, handler] { (this->*handler)(); }); };
+        return guardedSlot(m_ctx.guard, this, handler);
     };
     connect(Button1, &QPushButton::clicked, this, guarded(&PriceDialog::Button1Click));
     connect(Button3, &QPushButton::clicked, this, guarded(&PriceDialog::Button3Click));
