@@ -1,5 +1,4 @@
-#include "LoginWindow.h"
-#include "VersionCheck.h"
+#include "ProgramWindows.h"
 #include "core/AppConfig.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
@@ -7,13 +6,9 @@
 #include "core/MessageService.h"
 #include "core/ProgramLifetime.h"
 #include "db/ConnectionString.h"
-#include "journal/JournalWindow.h"
-#include "refbooks/RefbookWindows.h"
 #include "reports/XlsxSpreadsheet.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -40,25 +35,8 @@ int main(int argc, char* argv[])
     if (!connected)
         return 1;
 
-    JournalWindow journal(context);
-    LoginWindow login(context, journal, serverArgument, databaseArgument);
-    RefbookWindows refbooks(context);
-    QObject::connect(journal.ActionOperationTypes, &QAction::triggered, &journal, [&] {
-        context.guard.run([&] {
-            refbooks.types.prepareManagement();
-            journal.showModalChild(refbooks.types);
-        });
-    });
-    QObject::connect(journal.ActionPrices, &QAction::triggered, &journal, [&] {
-        context.guard.run([&] {
-            refbooks.operations.prepareManagement();
-            journal.showModalChild(refbooks.operations);
-        });
-    });
-    VersionCheck versionCheck(context, [&login] { login.Timer1->start(); });
-    login.setActivationCheck([&versionCheck] { versionCheck.CheckProgramVersion(); });
-    journal.setTimerHandler([&versionCheck] { versionCheck.CheckProgramVersion(); });
-    login.show();
+    ProgramWindows windows(context, serverArgument, databaseArgument);
+    windows.login.show();
     if (lifetime.isTerminated())
         return lifetime.exitCode();
     const int result = QApplication::exec();

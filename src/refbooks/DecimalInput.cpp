@@ -38,6 +38,9 @@ bool DecimalKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Pasting would bring in whatever the clipboard holds, past the filter.
+    if (key->matches(QKeySequence::Paste))
+        return true;
     const QString typed = key->text();
     const bool typesSomething =
         key->key() == Qt::Key_Backspace || (!typed.isEmpty() && typed.at(0).isPrint());

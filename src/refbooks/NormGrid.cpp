@@ -128,8 +128,9 @@ void NormGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 void NormGrid::mousePressEvent(QMouseEvent* event)
 {
-    // A refused value keeps its cell in edit: a click elsewhere is no second leave.
-    if (cellEditor() && indexAt(event->position().toPoint()) != m_editIndex) {
+    // A click on another cell leaves the edited one: its value is written first,
+    // and a refused value keeps the cell in edit and the click goes nowhere.
+    if (cellEditor() && indexAt(event->position().toPoint()) != m_editIndex && !commitEditor()) {
         event->accept();
         return;
     }

@@ -5,6 +5,7 @@
 #include "NormTableModel.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
+#include "core/GuardedSlot.h"
 #include "db/Query.h"
 
 #include <QHBoxLayout>
@@ -49,9 +50,9 @@ NormsWindow::NormsWindow(AppContext& context, QWidget* parent)
     resize(420, 300);
 
     connect(Button1, &QPushButton::clicked, this,
-            [this] { m_ctx.guard.run([this] { Button1Click(); }); });
+            guardedSlot(m_ctx.guard, this, &NormsWindow::Button1Click));
     connect(Button2, &QPushButton::clicked, this,
-            [this] { m_ctx.guard.run([this] { Button2Click(); }); });
+            guardedSlot(m_ctx.guard, this, &NormsWindow::Button2Click));
 }
 
 void NormsWindow::prepareFor(int operationId)
@@ -59,6 +60,7 @@ void NormsWindow::prepareFor(int operationId)
     m_operationId = operationId;
     m_norm->close();
     m_norm->setParam(QStringLiteral("o_id"), operationId);
+    m_model->dropNewRow(); // a row started and left untouched last time is not carried over
     m_model->reload();
     DBGrid1->setCurrentIndex(m_model->index(0, 0));
 }

@@ -3,6 +3,7 @@
 #include "OperationTypeStore.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
+#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
 
 #include <QFormLayout>
@@ -45,7 +46,7 @@ OperationTypeDialog::OperationTypeDialog(AppContext& context, QWidget* parent)
     resize(420, 140);
 
     connect(Button1, &QPushButton::clicked, this,
-            [this] { m_ctx.guard.run([this] { Button1Click(); }); });
+            guardedSlot(m_ctx.guard, this, &OperationTypeDialog::Button1Click));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -9,8 +9,8 @@
 #include "PriceDialog.h"
 #include "SearchKeyFilter.h"
 #include "core/AppContext.h"
-#include "core/GuardedSlot.h"
 #include "core/DataModule.h"
+#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
 #include "core/WaitCursor.h"
 #include "db/GridBinding.h"
@@ -23,6 +23,7 @@
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 OperationsWindow::OperationsWindow(AppContext& context, PriceDialog& priceDialog,
                                    NormsWindow& norms, QWidget* parent)
@@ -239,7 +240,7 @@ void OperationsWindow::DBGrid1DblClick()
 void OperationsWindow::Button5Click()
 {
     if (!m_ctx.spreadsheet)
-        return;
+        throw std::logic_error("Модуль выгрузки в таблицы не подключен");
     // The cursor comes back however the export ends.
     const WaitCursor waiting;
     operations_export::run(*m_xlsRep, *m_ctx.spreadsheet);

@@ -5,8 +5,8 @@
 #include "OutputKind.h"
 #include "ProductListWindow.h"
 #include "core/AppContext.h"
-#include "core/GuardedSlot.h"
 #include "core/DataModule.h"
+#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
 
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #include "SearchKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
+#include "core/GuardedSlot.h"
 #include "db/GridBinding.h"
 #include "db/QueryModel.h"
 
@@ -52,8 +53,9 @@ ProductListWindow::ProductListWindow(AppContext& context, QWidget* parent)
     Edit1->installEventFilter(
         new SearchKeyFilter(m_ctx.data.Izdel, SearchKeyFilter::Swallow::ArrowsOnly, this));
     connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { m_ctx.guard.run([this] { Edit1Change(); }); });
-    new GridDoubleClick(*DBGrid1, [this] { m_ctx.guard.run([this] { DBGrid1DblClick(); }); });
+            guardedSlot(m_ctx.guard, this, &ProductListWindow::Edit1Change));
+    new GridDoubleClick(*DBGrid1,
+                        guardedSlot(m_ctx.guard, this, &ProductListWindow::DBGrid1DblClick));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
 }
 

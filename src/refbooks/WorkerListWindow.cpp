@@ -5,6 +5,7 @@
 #include "SearchKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
+#include "core/GuardedSlot.h"
 #include "db/GridBinding.h"
 #include "db/QueryModel.h"
 
@@ -55,10 +56,10 @@ WorkerListWindow::WorkerListWindow(AppContext& context, QWidget* parent)
     Edit1->installEventFilter(
         new SearchKeyFilter(m_ctx.data.Workers, SearchKeyFilter::Swallow::EveryKeyDown, this));
     connect(Edit1, &QLineEdit::textChanged, this,
-            [this] { m_ctx.guard.run([this] { Edit1Change(); }); });
+            guardedSlot(m_ctx.guard, this, &WorkerListWindow::Edit1Change));
     connect(Button2, &QPushButton::clicked, this,
-            [this] { m_ctx.guard.run([this] { Button2Click(); }); });
-    new GridDoubleClick(*DBGrid1, [this] { m_ctx.guard.run([this] { Button2Click(); }); });
+            guardedSlot(m_ctx.guard, this, &WorkerListWindow::Button2Click));
+    new GridDoubleClick(*DBGrid1, guardedSlot(m_ctx.guard, this, &WorkerListWindow::Button2Click));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString exportTitle = QStringLiteral("Выгрузка");
+const QString exportTitle = QStringLiteral("Ошибка");
 
 // Whether the file can be written, without leaving a new empty file behind.
 bool fileWritable(const QString& path)
@@ -44,9 +44,10 @@ bool XlsxSpreadsheet::canAddWorkbook(const QString& fileName)
 {
     if (fileName.isEmpty())
         return m_folder.prepare();
-    // The writer cannot read workbooks, so a named file is not opened: it is
-    // where a new, empty workbook will be saved, replacing what the file held.
-    return fileWritable(QFileInfo(fileName).absoluteFilePath());
+    // The writer cannot read workbooks: an existing file is refused rather than
+    // replaced by an empty workbook; a new name is where the workbook will be saved.
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    return !QFileInfo::exists(path) && fileWritable(path);
 }
 
 void XlsxSpreadsheet::visibilityChanged(bool visible)

@@ -143,6 +143,37 @@ private slots:
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where o_id = 3"), 2);
     }
 
+    void clickOnAnotherRowWritesTheEditedCell()
+    {
+        norms().prepareFor(3);
+        norms().show();
+        const QModelIndex index = grid().model()->index(0, NormTableModel::PrizeColumn);
+        grid().setCurrentIndex(index);
+        grid().edit(index);
+        auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
+        QVERIFY(editor);
+        editor->setText("77");
+        const QRect target =
+            grid().visualRect(grid().model()->index(1, NormTableModel::NormaColumn));
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, target.center());
+        QCOMPARE(m_admin.count("select prize from accounts_dep.norm where o_id = 3 and norma = 20"),
+                 77);
+        QVERIFY(!grid().cellEditor());
+        QVERIFY(m_app->messages.errors.isEmpty());
+        norms().hide();
+    }
+
+    void untouchedNewRowIsNotCarriedToTheNextOperation()
+    {
+        norms().prepareFor(3);
+        grid().setCurrentIndex(grid().model()->index(1, 1));
+        QTest::keyClick(&grid(), Qt::Key_Down);
+        QCOMPARE(grid().model()->rowCount(), 3);
+        norms().prepareFor(1);
+        QCOMPARE(columnTexts(grid(), 0), QStringList{"10"});
+        QCOMPARE(grid().model()->headerData(0, Qt::Vertical).toString() == "*", false);
+    }
+
     void emptyListStartsWithANewRow()
     {
         norms().prepareFor(4); // an operation without norms

@@ -3,7 +3,9 @@
 #include "WindowDriving.h"
 #include "refbooks/RefbookWindows.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -227,6 +229,17 @@ private slots:
         QCOMPARE(m_app->messages.errors[0].title, QStringLiteral("Ошибка"));
         QVERIFY(m_app->messages.errors[0].text.contains("min Цена"));
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.oper"), 5);
+    }
+
+    void pasteIntoMinimumPriceIsDropped()
+    {
+        QGuiApplication::clipboard()->setText("-1e3");
+        dialog().Edit3->clear();
+        QTest::keyClick(dialog().Edit3, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(dialog().Edit3, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(dialog().Edit3->text(), QString());
+        QTest::keyClick(dialog().Edit3, Qt::Key_7);
+        QCOMPARE(dialog().Edit3->text(), QStringLiteral("7"));
     }
 
     void addClearsTheFieldsAChangeLeft()

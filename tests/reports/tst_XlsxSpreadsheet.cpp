@@ -206,7 +206,7 @@ private slots:
 
         const QString path = QDir(m_folder).filePath(QStringLiteral("Книга1.xlsx"));
         QCOMPARE(shown(messages),
-                 QStringList{QStringLiteral("Выгрузка: Книга сохранена в файл\n") + path +
+                 QStringList{QStringLiteral("Ошибка: Книга сохранена в файл\n") + path +
                              QStringLiteral("\nно открыть её не удалось. Откройте этот файл в "
                                             "программе для работы с таблицами.")});
         READ_XLSX(contents, path);
@@ -253,9 +253,9 @@ private slots:
         // The workbook added before cannot be saved; the user learns where it failed.
         QCOMPARE(xls.XlsWriteCell(1, 1, 1, QStringLiteral("Марка")), 1);
         QCOMPARE(xls.XlsSetVisible(true), 1);
-        QCOMPARE(shown(messages),
-                 QStringList{QStringLiteral("Выгрузка: Не удалось сохранить книгу в папку\n") +
-                             m_folder});
+        QCOMPARE(
+            shown(messages),
+            QStringList{QStringLiteral("Ошибка: Не удалось сохранить книгу в папку\n") + m_folder});
         messages.errors.clear();
         // A new workbook has nowhere to go.
         QCOMPARE(xls.XlsOpen(QString()), -1);
@@ -293,9 +293,8 @@ private slots:
 
         QCOMPARE(xls.XlsWriteCell(1, 1, 1, QStringLiteral("Цена")), 1);
         QCOMPARE(xls.XlsSetVisible(true), 1);
-        QCOMPARE(
-            shown(messages),
-            QStringList{QStringLiteral("Выгрузка: Не удалось сохранить книгу в файл\n") + path});
+        QCOMPARE(shown(messages),
+                 QStringList{QStringLiteral("Ошибка: Не удалось сохранить книгу в файл\n") + path});
         QVERIFY(opener.opened.isEmpty());
     }
 
@@ -304,6 +303,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("a folder") << QStringLiteral("папка");
         QTest::newRow("inside a plain file") << QStringLiteral("файл/книга.xlsx");
+        QTest::newRow("an existing file is not replaced") << QStringLiteral("файл");
     }
     void unwritableNamedFileCannotOpen()
     {
@@ -319,6 +319,7 @@ private slots:
         QCOMPARE(xls.XlsOpen(m_dir->filePath(name)), -1);
         QCOMPARE(shown(messages), QStringList{noWorkbook});
         QVERIFY(xls.model().workbooks().empty());
+        QCOMPARE(QFileInfo(m_dir->filePath(QStringLiteral("файл"))).size(), 0);
     }
 
     void cellNumber_data()

@@ -27,7 +27,7 @@ QString ErrorGuard::describe(const std::exception_ptr& error)
     } catch (const db::ConversionError& e) {
         return e.message();
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Неизвестная ошибка");
     }

@@ -1,0 +1,34 @@
+#include "ProgramWindows.h"
+
+#include "core/AppContext.h"
+
+#include <QAction>
+#include <QTimer>
+
+ProgramWindows::ProgramWindows(AppContext& context, const QString& serverArgument,
+                               const QString& databaseArgument)
+    : journal(context)
+    , login(context, journal, serverArgument, databaseArgument)
+    , refbooks(context)
+    , versionCheck(context, [this] { login.Timer1->start(); })
+{
+    login.setActivationCheck([this] { versionCheck.CheckProgramVersion(); });
+    journal.setTimerHandler([this] { versionCheck.CheckProgramVersion(); });
+    wireMenus(context);
+}
+
+void ProgramWindows::wireMenus(AppContext& context)
+{
+    QObject::connect(journal.ActionOperationTypes, &QAction::triggered, &journal, [this, &context] {
+        context.guard.run([this] {
+            refbooks.types.prepareManagement();
+            journal.showModalChild(refbooks.types);
+        });
+    });
+    QObject::connect(journal.ActionPrices, &QAction::triggered, &journal, [this, &context] {
+        context.guard.run([this] {
+            refbooks.operations.prepareManagement();
+            journal.showModalChild(refbooks.operations);
+        });
+    });
+}
