@@ -1,0 +1,88 @@
+#include "ProgramWindows.h"
+#include "TestApp.h"
+#include "TestDatabase.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+// The windows of a run wired together: the journal's menus open the reference
+// books in management mode and the journal comes back to today afterwards.
+class TestProgramWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_admin.reset();
+        m_admin.exec("delete from accounts_dep.ver");
+        m_app = std::make_unique<TestApp>();
+        m_app->connectAsSys();
+        for (int shift = 1; shift <= 4; ++shift)
+            m_app->data.smena(shift).setParam("ok", "ta");
+        m_windows = std::make_unique<ProgramWindows>(m_app->context, QString(), QString());
+    }
+    void cleanup()
+    {
+        m_windows.reset();
+        m_app.reset();
+    }
+
+    void operationTypesMenuOpensTheTypesForManagement()
+    {
+        auto& types = m_windows->refbooks.types;
+        bool shown = false;
+        int rows = -1;
+        QString change;
+        QTimer::singleShot(0, &types, [&] {
+            shown = types.isVisible();
+            rows = types.DBGrid1->model()->rowCount();
+            change = types.Button2->text();
+            types.Button4->click();
+        });
+        m_windows->journal.DateT->setDate(QDate(2020, 1, 1));
+        m_windows->journal.ActionOperationTypes->trigger();
+        QVERIFY(shown);
+        QCOMPARE(types.Mode, int(OperationTypesWindow::Management));
+        QCOMPARE(rows, 2);
+        QCOMPARE(change, QStringLiteral("Изменить"));
+        QVERIFY(!m_app->data.Vid_oper.isOpen()); // closed with the window
+        QCOMPARE(m_windows->journal.DateT->date(), m_app->clock.today()); // back to today
+        QVERIFY(m_app->messages.errors.isEmpty());
+    }
+
+    void pricesMenuOpensTheOperationsForManagement()
+    {
+        auto& operations = m_windows->refbooks.operations;
+        bool shown = false;
+        int rows = -1;
+        QTimer::singleShot(0, &operations, [&] {
+            shown = operations.isVisible();
+            rows = operations.DBGrid1->model()->rowCount();
+            operations.reject();
+        });
+        m_windows->journal.ActionPrices->trigger();
+        QVERIFY(shown);
+        QCOMPARE(operations.Mode, int(OperationsWindow::Management));
+        QCOMPARE(rows, 2);
+        QVERIFY(!m_app->data.Oper.isOpen());
+    }
+
+    void versionCheckRunsWhenTheLoginWindowShows()
+    {
+        m_windows->login.show();
+        QCOMPARE(m_admin.count("select d from accounts_dep.ver"), m_app->context.stamp.date);
+        QVERIFY(m_windows->login.windowTitle().startsWith("Авторизация (build: "));
+        m_windows->login.hide();
+    }
+
+private:
+    testdb::Admin m_admin;
+    std::unique_ptr<TestApp> m_app;
+    std::unique_ptr<ProgramWindows> m_windows;
+};
+
+QTEST_MAIN(TestProgramWindows)
+#include "tst_ProgramWindows.moc"
