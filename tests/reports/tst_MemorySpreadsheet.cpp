@@ -1,5 +1,5 @@
 #include "ScriptedMessages.h"
-#include "reports/MemorySpreadsheet.h"
+#include "MemorySpreadsheet.h"
 
 #include <QtTest>
 
