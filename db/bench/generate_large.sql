@@ -15,13 +15,7 @@ DO $$
 DECLARE
   d_from date := (current_date - interval '4 years')::date + 1;
 BEGIN
-  TRUNCATE accounts_dep.smena, accounts_dep.smena_gds_use, accounts_dep.person_temp,
-           accounts_dep.h_tabel, accounts_dep.norm, accounts_dep.oper, accounts_dep.vid_oper,
-           accounts_dep.izdel, accounts_dep.ver,
-           cmn_contractor.person, hrms_staffpos.staffpos, hrms_movement.movement,
-           cmn_gds_and_srv.gds, cmn_gds_and_srv.consignment, cmn_gds_and_srv.gds_attr,
-           mnf_doc.doc, mnf_doc.doc_item
-    RESTART IDENTITY CASCADE;
+  PERFORM pg_temp.demo_clear();
   PERFORM setseed(0.77);
   PERFORM pg_temp.demo_people(640, 10);
   PERFORM pg_temp.demo_products();

@@ -2,6 +2,19 @@
 -- products with their operations and norms, goods, lots and requisitions.
 -- Included by seed.sql and the large generator; run as vesna_admin.
 
+-- Empties every table the demo fills, keys restarted.
+CREATE FUNCTION pg_temp.demo_clear() RETURNS void
+LANGUAGE sql AS
+$$
+  TRUNCATE accounts_dep.smena, accounts_dep.smena_gds_use, accounts_dep.person_temp,
+           accounts_dep.h_tabel, accounts_dep.norm, accounts_dep.oper, accounts_dep.vid_oper,
+           accounts_dep.izdel, accounts_dep.ver,
+           cmn_contractor.person, hrms_staffpos.staffpos, hrms_movement.movement,
+           cmn_gds_and_srv.gds, cmn_gds_and_srv.consignment, cmn_gds_and_srv.gds_attr,
+           mnf_doc.doc, mnf_doc.doc_item
+    RESTART IDENTITY CASCADE;
+$$;
+
 -- n_workers employees with codes from 1001, n_outsiders non-employees from
 -- 9001. Most workers hold one current position; every 25th has left, every
 -- 40th never had one, every 8th changed position on the way.

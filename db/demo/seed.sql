@@ -10,13 +10,7 @@ SET max_parallel_workers_per_gather = 0;   -- keeps the random draws in one orde
 
 DO $$
 BEGIN
-  TRUNCATE accounts_dep.smena, accounts_dep.smena_gds_use, accounts_dep.person_temp,
-           accounts_dep.h_tabel, accounts_dep.norm, accounts_dep.oper, accounts_dep.vid_oper,
-           accounts_dep.izdel, accounts_dep.ver,
-           cmn_contractor.person, hrms_staffpos.staffpos, hrms_movement.movement,
-           cmn_gds_and_srv.gds, cmn_gds_and_srv.consignment, cmn_gds_and_srv.gds_attr,
-           mnf_doc.doc, mnf_doc.doc_item
-    RESTART IDENTITY CASCADE;
+  PERFORM pg_temp.demo_clear();
   PERFORM setseed(0.2024);
   PERFORM pg_temp.demo_people(60, 4);
   PERFORM pg_temp.demo_products();
