@@ -37,10 +37,16 @@ void Query::open()
 
     m_fields = fields;
     m_rows = std::move(rows);
-    m_sortText.clear();
-    m_open = true;
+    m_view.clear();
     m_current = -1;
-    rebuildView(false);
+    try {
+        applyView(m_filterText, m_filtered, QString(), false);
+    } catch (...) {
+        // A filter that does not fit the new fields leaves the query closed.
+        m_rows.clear();
+        throw;
+    }
+    m_open = true;
     emit opened();
     emit currentRowChanged(rowNumber());
 }
@@ -177,32 +183,37 @@ QDate Query::date(const QString& field) const
 
 void Query::setFilter(const QString& filter)
 {
-    m_filterText = filter;
     if (m_filtered && m_open)
-        rebuildView(false);
+        applyView(filter, m_filtered, m_sortText, false);
+    else
+        m_filterText = filter;
 }
 
 void Query::setFiltered(bool on)
 {
     if (m_filtered == on)
         return;
-    m_filtered = on;
     if (m_open)
-        rebuildView(false);
+        applyView(m_filterText, on, m_sortText, false);
+    else
+        m_filtered = on;
 }
 
 void Query::setSort(const QString& sort)
 {
-    m_sortText = sort;
     if (m_open)
-        rebuildView(true);
+        applyView(m_filterText, m_filtered, sort, true);
+    else
+        m_sortText = sort;
 }
 
-void Query::rebuildView(bool keepCurrentRecord)
+// Changes nothing when the filter or the sort text is refused.
+void Query::applyView(const QString& filterText, bool filtered, const QString& sortText,
+                      bool keepCurrentRecord)
 {
+    const RowFilter filter = filtered ? RowFilter::compile(filterText, m_fields) : RowFilter();
+    const SortOrder order = SortOrder::compile(sortText, m_fields);
     const int currentRecord = m_current >= 0 ? m_view[m_current] : -1;
-    const RowFilter filter = m_filtered ? RowFilter::compile(m_filterText, m_fields) : RowFilter();
-    const SortOrder order = SortOrder::compile(m_sortText, m_fields);
 
     std::vector<int> view;
     view.reserve(m_rows.size());
@@ -215,6 +226,9 @@ void Query::rebuildView(bool keepCurrentRecord)
                          [&](int a, int b) { return order.lessThan(m_rows[a], m_rows[b]); });
     }
     m_view = std::move(view);
+    m_filterText = filterText;
+    m_filtered = filtered;
+    m_sortText = sortText;
 
     int current = m_view.empty() ? -1 : 0;
     if (keepCurrentRecord && currentRecord >= 0) {

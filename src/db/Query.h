@@ -77,7 +77,8 @@ signals:
     void currentRowChanged(int rowNumber);
 
 private:
-    void rebuildView(bool keepCurrentRecord);
+    void applyView(const QString& filterText, bool filtered, const QString& sortText,
+                   bool keepCurrentRecord);
     void setCurrent(int index);
     int requireField(const QString& field) const;
 

@@ -148,6 +148,29 @@ private slots:
         QCOMPARE(q.rowCount(), 1);
     }
 
+    void refusedFilterOrSortChangesNothing()
+    {
+        db::Query q(m_connection, "select id, s_caption as fio from cmn_contractor.person order by id");
+        q.open();
+        q.setFilter("id > 2");
+        q.setFiltered(true);
+        q.setSort("fio ASC");
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.setFilter("no_such_field = 1"));
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.setSort("no_such_field DESC"));
+        QCOMPARE(q.filter(), QStringLiteral("id > 2"));
+        QCOMPARE(q.sort(), QStringLiteral("fio ASC"));
+        QCOMPARE(q.rowCount(), 4);
+
+        // A kept filter that does not fit the next statement leaves the query closed.
+        q.setSql("select 1 as other");
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, q.open());
+        QVERIFY(!q.isOpen());
+        QCOMPARE(q.rowCount(), 0);
+        q.setFiltered(false);
+        q.open();
+        QCOMPARE(q.rowCount(), 1);
+    }
+
     void sortIsDroppedOnReopen()
     {
         db::Query q(m_connection, "select id, s_caption as fio from cmn_contractor.person "
