@@ -145,9 +145,10 @@ bool Query::locate(const QString& field, const QVariant& value)
 
 QVariant Query::value(const QString& field) const
 {
-    const int column = requireField(field);
+    // With no current row every field reads as null, also before the first open.
     if (m_current < 0)
         return {};
+    const int column = requireField(field);
     return m_rows[m_view[m_current]].at(column);
 }
 

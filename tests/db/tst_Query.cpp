@@ -214,6 +214,14 @@ private slots:
         QCOMPARE(q.text("id"), QString());
     }
 
+    void neverOpenedQueryReadsNulls()
+    {
+        db::Query q(m_connection, "select id from cmn_contractor.person");
+        QCOMPARE(q.text("ok"), QString());
+        QCOMPARE(q.integer("id"), 0);
+        QVERIFY(q.isEmpty());
+    }
+
     void emptyResultHasNoCurrentRow()
     {
         db::Query q(m_connection, "select id from cmn_contractor.person where id < 0");
