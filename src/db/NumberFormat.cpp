@@ -62,13 +62,15 @@ QString formatDate(const QDate& date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-bool parseDecimal(const QString& text, double& value)
+std::optional<double> parseDecimal(const QString& text)
 {
     QString normalized = text.trimmed();
     normalized.replace(u',', u'.');
     bool ok = false;
-    value = normalized.toDouble(&ok);
-    return ok;
+    const double value = normalized.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace db

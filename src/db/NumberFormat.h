@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace db {
 
@@ -16,7 +17,8 @@ QString formatSqlNumber(double value); // decimal point, for statement text
 // 'DD.MM.YYYY', the form statements pass to to_date.
 QString formatDate(const QDate& date);
 
-// Reads a number typed with a decimal comma or point; nullopt-like false on failure.
-bool parseDecimal(const QString& text, double& value);
+// Reads a number written with a decimal comma or point, blanks around it
+// ignored; nothing for any other text, infinities and NaN included.
+std::optional<double> parseDecimal(const QString& text);
 
 } // namespace db

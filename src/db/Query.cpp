@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DatabaseError.h"
+#include "NumberFormat.h"
 #include "SqlExec.h"
 
 #include <algorithm>
@@ -280,12 +281,18 @@ double variantNumber(const QVariant& value, const QString& field)
 {
     if (value.isNull())
         return 0;
-    bool ok = false;
-    const double result = value.toString().trimmed().replace(u',', u'.').toDouble(&ok);
-    if (!ok)
-        throw ConversionError(
-            QStringLiteral("\"%1\" не является числом (%2)").arg(value.toString(), field));
-    return result;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return value.toDouble();
+    default:
+        break;
+    }
+    if (const std::optional<double> number = parseDecimal(value.toString()))
+        return *number;
+    throw ConversionError(
+        QStringLiteral("\"%1\" не является числом (%2)").arg(value.toString(), field));
 }
 
 } // namespace db

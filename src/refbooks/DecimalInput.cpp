@@ -1,6 +1,7 @@
 #include "DecimalInput.h"
 
 #include "db/DatabaseError.h"
+#include "db/NumberFormat.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,14 +22,10 @@ Typed judge(const QString& typed)
 
 double require(const QString& text, const QString& fieldName)
 {
-    QString normalized = text.trimmed();
-    normalized.replace(u',', u'.');
-    bool ok = false;
-    const double value = normalized.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw db::ConversionError(
-            QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), fieldName));
-    return value;
+    if (const std::optional<double> value = db::parseDecimal(text))
+        return *value;
+    throw db::ConversionError(
+        QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), fieldName));
 }
 
 } // namespace decimal_input

@@ -47,13 +47,10 @@ QVariant number(const QString& text, const QString& field, const QLocale& locale
     if (normalized.isEmpty())
         return QVariant(QMetaType::fromType<double>());
     normalized.replace(locale.decimalPoint(), QStringLiteral("."));
-    normalized.replace(u',', u'.');
-    bool ok = false;
-    const double value = normalized.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        throw db::ConversionError(
-            QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), field));
-    return value;
+    if (const std::optional<double> value = db::parseDecimal(normalized))
+        return *value;
+    throw db::ConversionError(
+        QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), field));
 }
 
 } // namespace norm_format

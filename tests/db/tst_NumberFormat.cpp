@@ -69,13 +69,13 @@ private slots:
 
     void readsCommaOrPoint()
     {
-        double v = 0;
-        QVERIFY(db::parseDecimal("2,5", v));
-        QCOMPARE(v, 2.5);
-        QVERIFY(db::parseDecimal(" 10.25 ", v));
-        QCOMPARE(v, 10.25);
-        QVERIFY(!db::parseDecimal("", v));
-        QVERIFY(!db::parseDecimal("1,2,3", v));
+        QCOMPARE(db::parseDecimal("2,5"), std::optional<double>(2.5));
+        QCOMPARE(db::parseDecimal(" 10.25 "), std::optional<double>(10.25));
+        QCOMPARE(db::parseDecimal("-3"), std::optional<double>(-3));
+        QVERIFY(!db::parseDecimal(""));
+        QVERIFY(!db::parseDecimal("1,2,3"));
+        QVERIFY(!db::parseDecimal("inf"));
+        QVERIFY(!db::parseDecimal("nan"));
     }
 };
 
