@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(types.Mode, int(OperationTypesWindow::Management));
         QCOMPARE(rows, 2);
         QCOMPARE(change, QStringLiteral("Изменить"));
-        QVERIFY(!m_app->data.Vid_oper.isOpen()); // closed with the window
+        QVERIFY(!m_app->data.Vid_oper.isOpen());                          // closed with the window
         QCOMPARE(m_windows->journal.DateT->date(), m_app->clock.today()); // back to today
         QVERIFY(m_app->messages.errors.isEmpty());
     }
