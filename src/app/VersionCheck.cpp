@@ -24,7 +24,9 @@ VersionCheck::Stamp VersionCheck::readStamp()
 
 void VersionCheck::CheckProgramVersion()
 {
-    if (m_running || m_ctx.lifetime.isTerminated())
+    // Inside another action's transaction the check would join it (and could
+    // spoil it with an error): the next tick checks instead.
+    if (m_running || m_ctx.lifetime.isTerminated() || m_ctx.data.ADO_DB.inTransaction())
         return;
     m_running = true;
     struct Reset {

@@ -23,9 +23,14 @@ public:
 
     QSqlDatabase database() const;
 
+    // Set by Transaction while one is open on this connection.
+    bool inTransaction() const { return m_inTransaction; }
+    void setInTransaction(bool open) { m_inTransaction = open; }
+
 private:
     QString m_name;
     QString m_connectionString;
+    bool m_inTransaction = false;
 };
 
 } // namespace db

@@ -29,7 +29,11 @@ void GridBinding::setModel(QueryModel* model)
         disconnect(connection);
     m_connections.clear();
     m_model = model;
+    // The view makes a new selection model for every model it is given.
+    QItemSelectionModel* previousSelection = m_view.selectionModel();
     m_view.setModel(model);
+    if (previousSelection && previousSelection != m_view.selectionModel())
+        previousSelection->deleteLater();
     if (!model)
         return;
     applyColumns();

@@ -11,7 +11,8 @@ struct PositionalSql {
 };
 
 // Turns ":name" placeholders into ODBC's positional '?'. Casts such as
-// "::t_integer", quoted strings and quoted identifiers are left alone.
+// "::t_integer", quoted strings and identifiers, comments and dollar-quoted
+// bodies are left alone.
 PositionalSql toPositional(const QString& sql);
 
 } // namespace db

@@ -14,10 +14,10 @@ namespace db {
 
 namespace {
 
-enum class Kind { Integer, BigInteger, Real, Date, Timestamp, Text, WideText };
+enum class Kind { Integer, BigInteger, Real, Date, Timestamp, WideText };
 
 struct BoundColumn {
-    Kind kind = Kind::Text;
+    Kind kind = Kind::WideText;
     SQLSMALLINT cType = SQL_C_CHAR;
     SQLLEN size = 0;   // bytes of the value buffer
     SQLLEN offset = 0; // of the value buffer in the row buffer
@@ -25,9 +25,8 @@ struct BoundColumn {
     bool bound = true; // a function returning nothing gives a column no driver can convert
 };
 
-// Texts arrive as the server's own UTF-8 bytes, copied by the driver without
-// conversion (cheaper than its conversion to UTF-16); numbers and dates in the
-// driver's binary forms; big integers and timestamps as their ASCII text.
+// Texts arrive in UTF-16, numbers and dates in the driver's binary forms, big
+// integers and timestamps as their ASCII text.
 // Text longer than a bound buffer is read again whole; the buffers only need
 // to hold the usual lengths.
 constexpr SQLULEN longestBoundText = 4096;
@@ -70,23 +69,17 @@ std::optional<BoundColumn> columnFor(SQLSMALLINT sqlType, SQLULEN columnSize)
         break;
     case SQL_WVARCHAR:
     case SQL_WLONGVARCHAR:
-    case SQL_WCHAR: {
-        const SQLULEN chars =
-            columnSize == 0 || columnSize > longestBoundText ? longestBoundText : columnSize;
-        column.kind = Kind::Text;
-        column.cType = SQL_C_BINARY;
-        column.size = SQLLEN(chars * 4 + 1); // UTF-8 takes up to four bytes a character
-        break;
-    }
+    case SQL_WCHAR:
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR: {
-        // Booleans come this way, written by the driver as it sees fit.
+        // Through the driver's own conversion: it also applies the connection's
+        // line-end setting, which raw bytes would not survive.
         const SQLULEN chars =
             columnSize == 0 || columnSize > longestBoundText ? longestBoundText : columnSize;
         column.kind = Kind::WideText;
         column.cType = SQL_C_WCHAR;
-        column.size = SQLLEN((chars + 1) * sizeof(SQLWCHAR));
+        column.size = SQLLEN((chars * 2 + 1) * sizeof(SQLWCHAR));
         break;
     }
     default:
@@ -134,10 +127,10 @@ QVariant valueOf(const BoundColumn& column, const char* data, SQLLEN length, SQL
         return {};
     const SQLLEN room =
         column.kind == Kind::WideText ? column.size - SQLLEN(sizeof(SQLWCHAR)) : column.size - 1;
-    const bool fixedSize = column.kind != Kind::Text && column.kind != Kind::WideText &&
+    const bool fixedSize = column.kind != Kind::WideText &&
                            column.kind != Kind::Timestamp && column.kind != Kind::BigInteger;
     if (!fixedSize && (length == SQL_NO_TOTAL || length > room)) {
-        if (column.kind == Kind::Text || column.kind == Kind::WideText)
+        if (column.kind == Kind::WideText)
             return wholeText(statement, number);
         throw DatabaseError(QStringLiteral("Значение не помещается в буфер чтения"));
     }
@@ -167,8 +160,6 @@ QVariant valueOf(const BoundColumn& column, const char* data, SQLLEN length, SQL
                          QTime(digitsAt(data + 11, 2), digitsAt(data + 14, 2),
                                digitsAt(data + 17, 2), milliseconds));
     }
-    case Kind::Text:
-        return QString::fromUtf8(data, length);
     case Kind::WideText:
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(data),
                                   length / SQLLEN(sizeof(SQLWCHAR)));

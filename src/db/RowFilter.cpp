@@ -2,8 +2,10 @@
 
 #include "DatabaseError.h"
 
+#include <QCollator>
 #include <QDate>
 #include <QDateTime>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -300,7 +302,13 @@ int compareValues(const QVariant& a, const QVariant& b)
         return a.toDate() < b.toDate() ? -1 : (a.toDate() > b.toDate() ? 1 : 0);
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
         return a.toDateTime() < b.toDateTime() ? -1 : (a.toDateTime() > b.toDateTime() ? 1 : 0);
-    const int folded = QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+    // Names sort as a Russian reader expects: Ё with Е, before Ж, letter case aside.
+    static thread_local const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    const int folded = collator.compare(a.toString(), b.toString());
     if (folded != 0)
         return folded < 0 ? -1 : 1;
     const int exact = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
@@ -309,29 +317,42 @@ int compareValues(const QVariant& a, const QVariant& b)
 
 bool likeMatch(const QString& value, const QString& pattern)
 {
-    const QString v = value.toCaseFolded();
+    // % any run, _ any one character, \ takes the next character literally.
+    struct Token {
+        QChar c;
+        bool literal;
+    };
+    std::vector<Token> tokens;
     const QString p = pattern.toCaseFolded();
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        if (p[i] == u'\\' && i + 1 < p.size())
+            tokens.push_back({p[++i], true});
+        else
+            tokens.push_back({p[i], false});
+    }
+    const QString v = value.toCaseFolded();
+    size_t pi = 0;
     qsizetype vi = 0;
-    qsizetype pi = 0;
-    qsizetype starP = -1;
+    std::optional<size_t> starP;
     qsizetype starV = 0;
     while (vi < v.size()) {
-        if (pi < p.size() && (p[pi] == u'_' || p[pi] == v[vi])) {
-            ++vi;
-            ++pi;
-        } else if (pi < p.size() && p[pi] == u'%') {
+        if (pi < tokens.size() && !tokens[pi].literal && tokens[pi].c == u'%') {
             starP = pi++;
             starV = vi;
-        } else if (starP >= 0) {
-            pi = starP + 1;
+        } else if (pi < tokens.size() &&
+                   ((!tokens[pi].literal && tokens[pi].c == u'_') || tokens[pi].c == v[vi])) {
+            ++vi;
+            ++pi;
+        } else if (starP) {
+            pi = *starP + 1;
             vi = ++starV;
         } else {
             return false;
         }
     }
-    while (pi < p.size() && p[pi] == u'%')
+    while (pi < tokens.size() && !tokens[pi].literal && tokens[pi].c == u'%')
         ++pi;
-    return pi == p.size();
+    return pi == tokens.size();
 }
 
 RowFilter::RowFilter() = default;

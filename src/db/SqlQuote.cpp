@@ -11,7 +11,14 @@ QString quoteText(const QString& text)
 
 QString prefixFilter(const QString& field, const QString& prefix)
 {
-    return field + QStringLiteral(" like ") + quoteText(prefix + u'%');
+    QString literal;
+    literal.reserve(prefix.size() + 1);
+    for (const QChar c : prefix) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            literal += u'\\';
+        literal += c;
+    }
+    return field + QStringLiteral(" like ") + quoteText(literal + u'%');
 }
 
 } // namespace db

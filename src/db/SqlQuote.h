@@ -9,7 +9,8 @@ namespace db {
 // standard conforming strings) and the filter parser read it back unchanged.
 QString quoteText(const QString& text);
 
-// "field like '<prefix>%'" with the prefix quoted.
+// "field like '<prefix>%'" with the prefix quoted; a %, _ or backslash in
+// the prefix stands for itself.
 QString prefixFilter(const QString& field, const QString& prefix);
 
 } // namespace db

@@ -2,6 +2,7 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "VersionCheck.h"
+#include "db/Transaction.h"
 #include "journal/JournalWindow.h"
 
 #include <QElapsedTimer>
@@ -65,6 +66,18 @@ private slots:
         QCOMPARE(m_admin.count("select t from accounts_dep.ver"), 36000);
         QVERIFY(m_app->messages.errors.isEmpty());
         QVERIFY(!m_app->lifetime.isTerminated());
+    }
+
+    void checkWaitsWhileAnActionHoldsATransaction()
+    {
+        VersionCheck check(m_app->context, {});
+        {
+            db::Transaction transaction(m_app->data.ADO_DB);
+            check.CheckProgramVersion();
+            QCOMPARE(m_admin.count("select count(*) from accounts_dep.ver"), 0);
+        }
+        check.CheckProgramVersion();
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.ver"), 1);
     }
 
     void olderOrEqualStampLetsTheProgramRun_data()

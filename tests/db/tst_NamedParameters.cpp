@@ -23,6 +23,17 @@ private slots:
                                            << "select \":x\" from t" << QStringList{};
         QTest::newRow("repeated") << "values(:s_id,:p_id,:s_id)"
                                   << "values(?,?,?)" << QStringList{"s_id", "p_id", "s_id"};
+        QTest::newRow("line comment") << "select 1 -- at :noon\nwhere a=:a"
+                                      << "select 1 -- at :noon\nwhere a=?" << QStringList{"a"};
+        QTest::newRow("block comment") << "select /* :x */ :y" << "select /* :x */ ?"
+                                       << QStringList{"y"};
+        QTest::newRow("dollar quoted body") << "do $$ begin perform :x; end $$; select :y"
+                                            << "do $$ begin perform :x; end $$; select ?"
+                                            << QStringList{"y"};
+        QTest::newRow("tagged dollar quotes") << "select $q$ it's :x $q$, :y"
+                                              << "select $q$ it's :x $q$, ?" << QStringList{"y"};
+        QTest::newRow("escape string") << "select E'it\\'s :x', :y"
+                                       << "select E'it\\'s :x', ?" << QStringList{"y"};
         QTest::newRow("time of day") << "to_date(x, 'DD.MM.YYYY HH24:MI:SS')"
                                      << "to_date(x, 'DD.MM.YYYY HH24:MI:SS')" << QStringList{};
     }

@@ -3,6 +3,7 @@
 #include "db/DatabaseError.h"
 #include "db/Query.h"
 #include "db/SqlQuote.h"
+#include "db/Transaction.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -79,6 +80,21 @@ private slots:
         QCOMPARE(q.text("long_text"), QString(5000, QChar(u'щ')));
         QVERIFY(q.isNull("nothing"));
         QCOMPARE(q.integer("sm"), 2);
+    }
+
+    void readsLineBreaksAndUncommonTypesAsText()
+    {
+        db::Query q(m_connection, "select E'a\\nbcd' as lines, interval '1 day' as span, "
+                                  "'{\"k\": 1}'::json as doc, array[1,2] as list, "
+                                  "'sys'::name as who");
+        q.open();
+        // The connection turns line feeds into CR LF, and nothing is lost on the way.
+        QCOMPARE(q.text("lines").replace("\r\n", "\n"), QStringLiteral("a\nbcd"));
+        QVERIFY(!q.text("lines").contains(QChar(0)));
+        QCOMPARE(q.text("span"), QStringLiteral("1 day"));
+        QCOMPARE(q.text("doc"), QStringLiteral("{\"k\": 1}"));
+        QCOMPARE(q.text("list"), QStringLiteral("{1,2}"));
+        QCOMPARE(q.text("who"), QStringLiteral("sys"));
     }
 
     void bindsEveryParameterType_data()
@@ -181,7 +197,9 @@ private slots:
         q.setSort("fio DESC");
         QCOMPARE(q.sort(), QStringLiteral("fio DESC"));
         QCOMPARE(q.integer("id"), 2); // the current record stays current
-        q.first();
+        q.first(); // Russian order puts Latin names after Cyrillic ones
+        QCOMPARE(q.text("fio"), QStringLiteral("O'Brien"));
+        q.next();
         QCOMPARE(q.text("fio"), QStringLiteral("Уволенный У.У."));
         q.reopen();
         QCOMPARE(q.sort(), QString());
@@ -242,6 +260,27 @@ private slots:
             QVERIFY2(e.message().contains("no_such_table"), qPrintable(e.message()));
         }
         QVERIFY(!q.isOpen());
+    }
+
+    void transactionRollsBackUnlessCommittedAndDoesNotNest()
+    {
+        {
+            db::Transaction transaction(m_connection);
+            QVERIFY(m_connection.inTransaction());
+            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, db::Transaction{m_connection});
+            db::Command insert(m_connection, "insert into accounts_dep.vid_oper(vid) values ('Рихтовка')");
+            insert.execute();
+        }
+        QVERIFY(!m_connection.inTransaction());
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where vid = 'Рихтовка'"), 0);
+        {
+            db::Transaction transaction(m_connection);
+            db::Command insert(m_connection, "insert into accounts_dep.vid_oper(vid) values ('Рихтовка')");
+            insert.execute();
+            transaction.commit();
+        }
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where vid = 'Рихтовка'"), 1);
+        m_admin.exec("delete from accounts_dep.vid_oper where vid = 'Рихтовка'");
     }
 
     void commandReturnsTheKeyOfItsOwnRow()

@@ -38,6 +38,8 @@ private slots:
         QTest::newRow("kind") << "naimen=1" << QList<int>{1, 2};
         QTest::newRow("quote in text") << db::prefixFilter("fio", "O'B") << QList<int>{1};
         QTest::newRow("leading blank") << db::prefixFilter("fio", " П") << QList<int>{3};
+        QTest::newRow("typed wildcards are literal") << db::prefixFilter("marka", "X_") << QList<int>{};
+        QTest::newRow("typed percent is literal") << db::prefixFilter("fio", "%") << QList<int>{};
         QTest::newRow("is null") << "id_doc is null" << QList<int>{2};
         QTest::newRow("not") << "not naimen=1" << QList<int>{0, 3};
         QTest::newRow("empty filter") << "" << QList<int>{0, 1, 2, 3};
@@ -83,14 +85,18 @@ private slots:
         QCOMPARE(db::quoteText("O'Brien"), QStringLiteral("'O''Brien'"));
         QCOMPARE(db::quoteText("''"), QStringLiteral("''''''"));
         QCOMPARE(db::prefixFilter("vid", "Ре"), QStringLiteral("vid like 'Ре%'"));
+        QCOMPARE(db::prefixFilter("marka", "A_1%"), QStringLiteral("marka like 'A\\_1\\%%'"));
+        QVERIFY(db::likeMatch("A_1% x", "A\\_1\\%%"));
+        QVERIFY(!db::likeMatch("AB1% x", "A\\_1\\%%"));
     }
 
     void sortsByKeys_data()
     {
         QTest::addColumn<QString>("sort");
         QTest::addColumn<QList<int>>("order");
-        QTest::newRow("text ascending") << "fio ASC" << QList<int>{3, 2, 1, 0};
-        QTest::newRow("text descending") << "fio DESC" << QList<int>{0, 1, 2, 3};
+        // Russian order: Cyrillic names before Latin ones.
+        QTest::newRow("text ascending") << "fio ASC" << QList<int>{3, 0, 2, 1};
+        QTest::newRow("text descending") << "fio DESC" << QList<int>{1, 2, 0, 3};
         QTest::newRow("nulls first, then name") << "id_doc ASC, fio ASC" << QList<int>{2, 0, 3, 1};
         QTest::newRow("descending then name") << "id_doc DESC, fio ASC" << QList<int>{3, 1, 0, 2};
         QTest::newRow("field case ignored") << "marka asc" << QList<int>{0, 2, 3, 1};
@@ -104,6 +110,21 @@ private slots:
         std::stable_sort(indexes.begin(), indexes.end(),
                          [&](int a, int b) { return compiled.lessThan(rows[a], rows[b]); });
         QCOMPARE(indexes, order);
+    }
+
+    void namesSortInRussianOrder()
+    {
+        const QStringList names{"Яковлев", "ёлкин", "Жуков", "Елисеев", "Абрамов", "едигаров"};
+        QList<QList<QVariant>> named;
+        for (const QString& n : names)
+            named.append({n});
+        const db::SortOrder order = db::SortOrder::compile("fio ASC", {"fio"});
+        std::stable_sort(named.begin(), named.end(),
+                         [&](const auto& a, const auto& b) { return order.lessThan(a, b); });
+        QStringList sorted;
+        for (const auto& row : named)
+            sorted << row[0].toString();
+        QCOMPARE(sorted, (QStringList{"Абрамов", "едигаров", "Елисеев", "ёлкин", "Жуков", "Яковлев"}));
     }
 
     void refusesUnknownSortField()
