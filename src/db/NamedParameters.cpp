@@ -40,8 +40,8 @@ qsizetype skipLiteral(const QString& sql, qsizetype i)
         }
         return i;
     }
-    const bool escaped = (c == u'E' || c == u'e') && next == u'\'' &&
-                         (i == 0 || !isNameChar(sql[i - 1]));
+    const bool escaped =
+        (c == u'E' || c == u'e') && next == u'\'' && (i == 0 || !isNameChar(sql[i - 1]));
     if (c != u'\'' && c != u'"' && !escaped)
         return i;
     const qsizetype open = escaped ? i + 1 : i;

@@ -127,8 +127,8 @@ QVariant valueOf(const BoundColumn& column, const char* data, SQLLEN length, SQL
         return {};
     const SQLLEN room =
         column.kind == Kind::WideText ? column.size - SQLLEN(sizeof(SQLWCHAR)) : column.size - 1;
-    const bool fixedSize = column.kind != Kind::WideText &&
-                           column.kind != Kind::Timestamp && column.kind != Kind::BigInteger;
+    const bool fixedSize = column.kind != Kind::WideText && column.kind != Kind::Timestamp &&
+                           column.kind != Kind::BigInteger;
     if (!fixedSize && (length == SQL_NO_TOTAL || length > room)) {
         if (column.kind == Kind::WideText)
             return wholeText(statement, number);

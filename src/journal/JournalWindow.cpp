@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/GuardedSlot.h"
+#include "core/ProgramLifetime.h"
 #include "core/WaitCursor.h"
 #include "core/Weekdays.h"
 #include "db/GridBinding.h"
@@ -245,7 +246,8 @@ void JournalWindow::showEvent(QShowEvent* event)
 void JournalWindow::showModalChild(QDialog& child)
 {
     child.exec();
-    guarded([this] { FormActivate(); });
+    if (!m_ctx.lifetime.isTerminated())
+        guarded([this] { FormActivate(); });
 }
 
 void JournalWindow::FormActivate()
@@ -325,6 +327,7 @@ bool JournalWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == DateT && event->type() == QEvent::KeyPress) {
         const auto key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DateT->interpretText(); // a date typed but not yet taken in by the picker
             guarded([this] { DateTCloseUp(); });
             return true;
         }

@@ -53,13 +53,14 @@ void RecordActions::remove(db::Query& shiftQuery, int shift, const QDate& journa
     if (id.isEmpty() || shiftQuery.isEmpty())
         return;
     const bool confirmed = m_messages.askDelete(QStringLiteral("Удалить позицию из списка?"));
-    int deleted = 0;
     int workerId = 0;
     if (confirmed) {
         workerId = shiftQuery.integer(QStringLiteral("w_id"));
-        deleted = m_data.DelSmena.execute();
+        m_data.DelSmena.execute();
     }
     shiftQuery.reopen();
-    if (deleted > 0)
+    // Recounting reads the day as it now is: right also when the record was
+    // kept because it had been accepted meanwhile.
+    if (confirmed)
         m_timesheet.RecountDayHours(workerId, shift, journalDate);
 }

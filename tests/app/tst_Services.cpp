@@ -89,6 +89,12 @@ private slots:
         QCOMPARE(config.defaultServer, QStringLiteral("/tmp/pg socket"));
         QCOMPARE(config.restrictedLogins, (QStringList{"master", "otk2", "Мастер"}));
 
+        QFile blank(dir.filePath("blank.ini"));
+        QVERIFY(blank.open(QIODevice::WriteOnly));
+        blank.write("[roles]\nrestricted1=\nrestricted2= otk7 \n");
+        blank.close();
+        QCOMPARE(AppConfig::load(blank.fileName()).restrictedLogins, (QStringList{"otk7", "otk3"}));
+
         qputenv("PIECEWORK_CONFIG", path.toLocal8Bit());
         QCOMPARE(AppConfig::filePath(), path);
         qunsetenv("PIECEWORK_CONFIG");

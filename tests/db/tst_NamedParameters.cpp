@@ -25,11 +25,11 @@ private slots:
                                   << "values(?,?,?)" << QStringList{"s_id", "p_id", "s_id"};
         QTest::newRow("line comment") << "select 1 -- at :noon\nwhere a=:a"
                                       << "select 1 -- at :noon\nwhere a=?" << QStringList{"a"};
-        QTest::newRow("block comment") << "select /* :x */ :y" << "select /* :x */ ?"
-                                       << QStringList{"y"};
-        QTest::newRow("dollar quoted body") << "do $$ begin perform :x; end $$; select :y"
-                                            << "do $$ begin perform :x; end $$; select ?"
-                                            << QStringList{"y"};
+        QTest::newRow("block comment") << "select /* :x */ :y"
+                                       << "select /* :x */ ?" << QStringList{"y"};
+        QTest::newRow("dollar quoted body")
+            << "do $$ begin perform :x; end $$; select :y"
+            << "do $$ begin perform :x; end $$; select ?" << QStringList{"y"};
         QTest::newRow("tagged dollar quotes") << "select $q$ it's :x $q$, :y"
                                               << "select $q$ it's :x $q$, ?" << QStringList{"y"};
         QTest::newRow("escape string") << "select E'it\\'s :x', :y"

@@ -166,7 +166,8 @@ private slots:
 
     void refusedFilterOrSortChangesNothing()
     {
-        db::Query q(m_connection, "select id, s_caption as fio from cmn_contractor.person order by id");
+        db::Query q(m_connection,
+                    "select id, s_caption as fio from cmn_contractor.person order by id");
         q.open();
         q.setFilter("id > 2");
         q.setFiltered(true);
@@ -197,7 +198,7 @@ private slots:
         q.setSort("fio DESC");
         QCOMPARE(q.sort(), QStringLiteral("fio DESC"));
         QCOMPARE(q.integer("id"), 2); // the current record stays current
-        q.first(); // Russian order puts Latin names after Cyrillic ones
+        q.first();                    // Russian order puts Latin names after Cyrillic ones
         QCOMPARE(q.text("fio"), QStringLiteral("O'Brien"));
         q.next();
         QCOMPARE(q.text("fio"), QStringLiteral("Уволенный У.У."));
@@ -268,18 +269,22 @@ private slots:
             db::Transaction transaction(m_connection);
             QVERIFY(m_connection.inTransaction());
             QVERIFY_THROWS_EXCEPTION(db::DatabaseError, db::Transaction{m_connection});
-            db::Command insert(m_connection, "insert into accounts_dep.vid_oper(vid) values ('Рихтовка')");
+            db::Command insert(m_connection,
+                               "insert into accounts_dep.vid_oper(vid) values ('Рихтовка')");
             insert.execute();
         }
         QVERIFY(!m_connection.inTransaction());
-        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where vid = 'Рихтовка'"), 0);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where vid = 'Рихтовка'"),
+                 0);
         {
             db::Transaction transaction(m_connection);
-            db::Command insert(m_connection, "insert into accounts_dep.vid_oper(vid) values ('Рихтовка')");
+            db::Command insert(m_connection,
+                               "insert into accounts_dep.vid_oper(vid) values ('Рихтовка')");
             insert.execute();
             transaction.commit();
         }
-        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where vid = 'Рихтовка'"), 1);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where vid = 'Рихтовка'"),
+                 1);
         m_admin.exec("delete from accounts_dep.vid_oper where vid = 'Рихтовка'");
     }
 

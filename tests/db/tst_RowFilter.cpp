@@ -38,7 +38,8 @@ private slots:
         QTest::newRow("kind") << "naimen=1" << QList<int>{1, 2};
         QTest::newRow("quote in text") << db::prefixFilter("fio", "O'B") << QList<int>{1};
         QTest::newRow("leading blank") << db::prefixFilter("fio", " П") << QList<int>{3};
-        QTest::newRow("typed wildcards are literal") << db::prefixFilter("marka", "X_") << QList<int>{};
+        QTest::newRow("typed wildcards are literal")
+            << db::prefixFilter("marka", "X_") << QList<int>{};
         QTest::newRow("typed percent is literal") << db::prefixFilter("fio", "%") << QList<int>{};
         QTest::newRow("is null") << "id_doc is null" << QList<int>{2};
         QTest::newRow("not") << "not naimen=1" << QList<int>{0, 3};
@@ -124,7 +125,8 @@ private slots:
         QStringList sorted;
         for (const auto& row : named)
             sorted << row[0].toString();
-        QCOMPARE(sorted, (QStringList{"Абрамов", "едигаров", "Елисеев", "ёлкин", "Жуков", "Яковлев"}));
+        QCOMPARE(sorted,
+                 (QStringList{"Абрамов", "едигаров", "Елисеев", "ёлкин", "Жуков", "Яковлев"}));
     }
 
     void refusesUnknownSortField()

@@ -83,6 +83,12 @@ private slots:
                                       "Часы", "Кол-во", "Брак", "Итого (р.)", "Премия (%)", "OK",
                                       "Заведен", "№ ЗВП"}));
         QVERIFY(m_window->DBGrid2->isColumnHidden(9));
+        const auto alignment = [&](int column) {
+            return model->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        };
+        QCOMPARE(alignment(4), Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(alignment(6), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(alignment(0), Qt::AlignLeft | Qt::AlignVCenter);
         QVERIFY(!m_window->DBGrid2->isColumnHidden(10));
         const auto cell = [&](int row, int column) {
             return model->index(row, column).data().toString();
@@ -132,6 +138,17 @@ private slots:
         QVERIFY(!m_window->CBox1->isChecked());
         QVERIFY(!m_window->CBox1->font().bold());
         QCOMPARE(namesInGrid(m_window->DBGrid2).size(), 3);
+    }
+
+    void typedDateIsTakenWithEnter()
+    {
+        m_window->DateT->setFocus();
+        m_window->DateT->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(m_window->DateT, Qt::Key_2); // "2" might still become "2x"
+        QTest::keyClick(m_window->DateT, Qt::Key_Return);
+        QCOMPARE(m_app->data.Smena1.param("data").toDate(), saturday);
+        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
+        QVERIFY(m_window->CBox1->isChecked());
     }
 
     void dateWithoutRecordsShowsEmptyGrids()

@@ -158,6 +158,16 @@ private slots:
         QVERIFY(m_app->messages.errors.isEmpty());
     }
 
+    void recordRemovedElsewhereStillRecountsTheDay()
+    {
+        selectRecord(2);
+        m_admin.exec("delete from accounts_dep.smena where id = 2"); // another client
+        m_app->messages.answers = {true};
+        m_window->Button3->click();
+        QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 8);
+        QVERIFY(m_app->messages.errors.isEmpty());
+    }
+
     void deleteUsesThePickersDate()
     {
         // A date typed without Enter is the one the day cell is recounted for.

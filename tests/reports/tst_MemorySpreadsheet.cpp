@@ -1,5 +1,5 @@
-#include "ScriptedMessages.h"
 #include "MemorySpreadsheet.h"
+#include "ScriptedMessages.h"
 
 #include <QtTest>
 

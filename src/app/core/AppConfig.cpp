@@ -21,7 +21,11 @@ AppConfig AppConfig::load(const QString& path)
     QStringList restricted;
     for (int i = 1; i <= 3; ++i) {
         const QString key = QStringLiteral("roles/restricted%1").arg(i);
-        restricted << settings.value(key, config.restrictedLogins.value(i - 1)).toString();
+        const QString login =
+            settings.value(key, config.restrictedLogins.value(i - 1)).toString().trimmed();
+        // An empty entry would make an empty login a restricted one.
+        if (!login.isEmpty())
+            restricted << login;
     }
     config.restrictedLogins = restricted;
     return config;
