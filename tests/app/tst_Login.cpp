@@ -214,6 +214,15 @@ private slots:
         QCOMPARE(s.journal.CurrentShift, 1);
     }
 
+    void closingTheLoginWindowEndsTheProgram()
+    {
+        Session s;
+        s.login.show();
+        s.login.close();
+        QVERIFY(s.app.lifetime.isTerminated());
+        QVERIFY(!s.journal.isVisible());
+    }
+
     void cancelEndsTheProgram()
     {
         Session s;
