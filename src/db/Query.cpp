@@ -10,6 +10,25 @@
 
 namespace db {
 
+namespace {
+// Tells the query's views that its rows are about to change and, however the
+// change ends, that they have changed.
+class ResetNotice {
+public:
+    explicit ResetNotice(Query& query)
+        : m_query(query)
+    {
+        emit m_query.aboutToReset();
+    }
+    ~ResetNotice() { emit m_query.resetDone(); }
+    ResetNotice(const ResetNotice&) = delete;
+    ResetNotice& operator=(const ResetNotice&) = delete;
+
+private:
+    Query& m_query;
+};
+} // namespace
+
 Query::Query(Connection& connection, const QString& sql, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
@@ -33,21 +52,18 @@ void Query::open()
     if (m_open)
         return;
     StatementResult result = execute(m_connection, m_sql, m_params);
-    QStringList fields = std::move(result.fields);
-    std::vector<QList<QVariant>> rows = std::move(result.rows);
-
-    m_fields = fields;
-    m_rows = std::move(rows);
-    m_view.clear();
-    m_current = -1;
-    try {
-        applyView(m_filterText, m_filtered, QString(), false);
-    } catch (...) {
-        // A filter that does not fit the new fields leaves the query closed.
-        m_rows.clear();
-        throw;
+    // A kept filter that does not fit the new fields leaves the query closed.
+    const RowFilter filter =
+        m_filtered ? RowFilter::compile(m_filterText, result.fields) : RowFilter();
+    {
+        const ResetNotice notice(*this);
+        m_fields = std::move(result.fields);
+        m_rows = std::move(result.rows);
+        m_sortText.clear();
+        m_view = visibleRows(filter, SortOrder());
+        m_current = m_view.empty() ? -1 : 0;
+        m_open = true;
     }
-    m_open = true;
     emit opened();
     emit currentRowChanged(rowNumber());
 }
@@ -56,11 +72,14 @@ void Query::close()
 {
     if (!m_open)
         return;
-    m_open = false;
-    m_rows.clear();
-    m_view.clear();
-    m_current = -1;
-    m_sortText.clear();
+    {
+        const ResetNotice notice(*this);
+        m_open = false;
+        m_rows.clear();
+        m_view.clear();
+        m_current = -1;
+        m_sortText.clear();
+    }
     emit closed();
     emit currentRowChanged(0);
 }
@@ -216,7 +235,25 @@ void Query::applyView(const QString& filterText, bool filtered, const QString& s
     const RowFilter filter = filtered ? RowFilter::compile(filterText, m_fields) : RowFilter();
     const SortOrder order = SortOrder::compile(sortText, m_fields);
     const int currentRecord = m_current >= 0 ? m_view[m_current] : -1;
+    {
+        const ResetNotice notice(*this);
+        m_view = visibleRows(filter, order);
+        m_filterText = filterText;
+        m_filtered = filtered;
+        m_sortText = sortText;
+        m_current = m_view.empty() ? -1 : 0;
+        if (keepCurrentRecord && currentRecord >= 0) {
+            const auto it = std::find(m_view.begin(), m_view.end(), currentRecord);
+            if (it != m_view.end())
+                m_current = static_cast<int>(it - m_view.begin());
+        }
+    }
+    emit rowsReordered();
+    emit currentRowChanged(rowNumber());
+}
 
+std::vector<int> Query::visibleRows(const RowFilter& filter, const SortOrder& order) const
+{
     std::vector<int> view;
     view.reserve(m_rows.size());
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
@@ -227,20 +264,7 @@ void Query::applyView(const QString& filterText, bool filtered, const QString& s
         std::stable_sort(view.begin(), view.end(),
                          [&](int a, int b) { return order.lessThan(m_rows[a], m_rows[b]); });
     }
-    m_view = std::move(view);
-    m_filterText = filterText;
-    m_filtered = filtered;
-    m_sortText = sortText;
-
-    int current = m_view.empty() ? -1 : 0;
-    if (keepCurrentRecord && currentRecord >= 0) {
-        const auto it = std::find(m_view.begin(), m_view.end(), currentRecord);
-        if (it != m_view.end())
-            current = static_cast<int>(it - m_view.begin());
-    }
-    m_current = current;
-    emit rowsReordered();
-    emit currentRowChanged(rowNumber());
+    return view;
 }
 
 QString variantText(const QVariant& value)

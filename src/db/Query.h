@@ -71,6 +71,8 @@ public:
     QString sort() const { return m_sortText; }
 
 signals:
+    void aboutToReset(); // the rows are about to change; resetDone() follows
+    void resetDone();
     void opened();
     void closed();
     void rowsReordered(); // filter or sort changed the visible rows
@@ -79,6 +81,7 @@ signals:
 private:
     void applyView(const QString& filterText, bool filtered, const QString& sortText,
                    bool keepCurrentRecord);
+    std::vector<int> visibleRows(const RowFilter& filter, const SortOrder& order) const;
     void setCurrent(int index);
     int requireField(const QString& field) const;
 

@@ -13,13 +13,8 @@ QueryModel::QueryModel(Query& query, QList<GridColumn> columns, QObject* parent)
     , m_query(&query)
     , m_columns(std::move(columns))
 {
-    const auto reset = [this] {
-        beginResetModel();
-        endResetModel();
-    };
-    connect(&query, &Query::opened, this, reset);
-    connect(&query, &Query::closed, this, reset);
-    connect(&query, &Query::rowsReordered, this, reset);
+    connect(&query, &Query::aboutToReset, this, &QueryModel::beginResetModel);
+    connect(&query, &Query::resetDone, this, &QueryModel::endResetModel);
 }
 
 int QueryModel::columnOfField(const QString& field) const

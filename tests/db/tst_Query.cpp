@@ -2,6 +2,7 @@
 #include "db/Command.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "db/QueryModel.h"
 #include "db/SqlQuote.h"
 #include "db/Transaction.h"
 
@@ -186,6 +187,22 @@ private slots:
         q.setFiltered(false);
         q.open();
         QCOMPARE(q.rowCount(), 1);
+    }
+
+    void modelSeesTheOldRowsUntilTheResetBegins()
+    {
+        db::Query q(m_connection,
+                    "select id, s_caption as fio from cmn_contractor.person order by id");
+        db::QueryModel model(q, {{"fio", "ФИО"}});
+        QList<int> before;
+        connect(&model, &QAbstractItemModel::modelAboutToBeReset, this,
+                [&] { before << model.rowCount(); });
+        q.open();
+        q.setFilter("id = 1");
+        q.setFiltered(true);
+        q.close();
+        QCOMPARE(before, (QList<int>{0, 6, 1}));
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void sortIsDroppedOnReopen()
