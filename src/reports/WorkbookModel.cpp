@@ -58,7 +58,6 @@ int WorkbookModel::add(const QString& fileName)
 
 void WorkbookModel::close(int index)
 {
-    m_workbooks.at(index).open = false;
     if (m_active == index)
         m_active.reset();
 }

@@ -49,7 +49,6 @@ private:
 struct Workbook {
     QString fileName; // empty for a workbook added without a file
     std::vector<Worksheet> sheets = std::vector<Worksheet>(1);
-    bool open = true;
     int changes = 0; // counts the cell writes, so a saved copy can tell it is behind
 };
 
