@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/GuardedSlot.h"
+#include "core/NamedButton.h"
 #include "core/ProgramLifetime.h"
 #include "core/WaitCursor.h"
 #include "core/Weekdays.h"
@@ -122,10 +123,7 @@ void JournalWindow::buildControls()
     }
 
     const auto makeButton = [this](const char* name, const QString& text) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAutoDefault(false);
-        return button;
+        return namedButton(this, name, text);
     };
     Button1 = makeButton("Button1", QStringLiteral("Добавить"));
     Button2 = makeButton("Button2", QStringLiteral("Изменить"));

@@ -9,6 +9,7 @@
 #include "core/DataModule.h"
 #include "core/GuardedSlot.h"
 #include "core/MessageService.h"
+#include "core/NamedButton.h"
 #include "db/GridBinding.h"
 #include "db/QueryModel.h"
 
@@ -34,10 +35,7 @@ OperationTypesWindow::OperationTypesWindow(AppContext& context, OperationTypeDia
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     const auto makeButton = [this](const char* name, const QString& text) {
-        auto* button = new QPushButton(text, this);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAutoDefault(false);
-        return button;
+        return namedButton(this, name, text);
     };
     Button1 = makeButton("Button1", QStringLiteral("Добавить"));
     Button1->setDefault(true);

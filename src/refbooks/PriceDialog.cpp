@@ -8,6 +8,7 @@
 #include "core/DataModule.h"
 #include "core/GuardedSlot.h"
 #include "core/MessageService.h"
+#include "core/NamedButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -58,12 +59,7 @@ void PriceDialog::buildControls()
             edit->setFocusPolicy(Qt::ClickFocus);
         return edit;
     };
-    const auto makeButton = [](QWidget* parent, const char* name, const QString& text) {
-        auto* button = new QPushButton(text, parent);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setAutoDefault(false);
-        return button;
-    };
+    const auto makeButton = namedButton;
     Edit1 = makeEdit("Edit1", true);
     Button3 = makeButton(group, "Button3", QStringLiteral("..."));
     Edit2 = makeEdit("Edit2", true);
