@@ -147,8 +147,7 @@ void LoginWindow::Button1Click()
     }
 
     m_journal.applyRole(accessFor(m_journal.LoginName, m_ctx.config.restrictedLogins));
-    for (int shift = 1; shift <= 4; ++shift)
-        m_ctx.data.smena(shift).setParam(QStringLiteral("ok"), journalOkParameter);
+    m_ctx.data.setJournalOkParameter(journalOkParameter);
     hide();
     if (m_journal.LoginName != QStringLiteral("econom")) {
         m_journal.setWindowTitle(QStringLiteral("Табель (Сервер: ") + m_serverArgument +

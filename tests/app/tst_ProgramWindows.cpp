@@ -19,9 +19,7 @@ private slots:
         m_admin.reset();
         m_admin.exec("delete from accounts_dep.ver");
         m_app = std::make_unique<TestApp>();
-        m_app->connectAsSys();
-        for (int shift = 1; shift <= 4; ++shift)
-            m_app->data.smena(shift).setParam("ok", "ta");
+        m_app->logIn();
         m_windows = std::make_unique<ProgramWindows>(m_app->context, QString(), QString());
     }
     void cleanup()

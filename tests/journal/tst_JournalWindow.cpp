@@ -46,9 +46,7 @@ private slots:
             "(104, 2, 2, 20, 7, 0, '2024-03-04', 4, 0, 3, '2024-03-04 09:00', 'no', 0, 0),"
             "(101, 1, 1, 12.5, 4, 0, '2024-03-02', 1, 0, 5, '2024-03-02 09:00', 'no', 0, 0)");
         m_app = std::make_unique<TestApp>(QDateTime(monday, QTime(10, 0)));
-        m_app->connectAsSys();
-        for (int shift = 1; shift <= 4; ++shift)
-            m_app->data.smena(shift).setParam("ok", "ta");
+        m_app->logIn();
         m_window = std::make_unique<JournalWindow>(m_app->context);
         m_window->FormActivate();
     }

@@ -36,9 +36,7 @@ private slots:
         m_admin.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d4, d5) values "
                      "(101, 1, 3, 2024, 11, 7), (103, 1, 3, 2024, 6, 0)");
         m_app = std::make_unique<TestApp>(QDateTime(monday, QTime(10, 0)));
-        m_app->connectAsSys();
-        for (int shift = 1; shift <= 4; ++shift)
-            m_app->data.smena(shift).setParam("ok", "ta");
+        m_app->logIn();
         m_window = std::make_unique<JournalWindow>(m_app->context);
         m_window->FormActivate();
     }

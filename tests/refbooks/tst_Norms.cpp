@@ -147,12 +147,7 @@ private slots:
     {
         norms().prepareFor(3);
         norms().show();
-        const QModelIndex index = grid().model()->index(0, NormTableModel::PrizeColumn);
-        grid().setCurrentIndex(index);
-        grid().edit(index);
-        auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
-        QVERIFY(editor);
-        editor->setText("77");
+        QVERIFY(typeInto(0, NormTableModel::PrizeColumn, "77"));
         const QRect target =
             grid().visualRect(grid().model()->index(1, NormTableModel::NormaColumn));
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, target.center());
@@ -257,11 +252,7 @@ private slots:
         whileModal(
             norms(),
             [&] {
-                grid().setCurrentIndex(grid().model()->index(0, 1));
-                grid().edit(grid().currentIndex());
-                auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
-                QVERIFY(editor);
-                editor->setText("7,5");
+                QVERIFY(typeInto(0, NormTableModel::PriceColumn, "7,5"));
                 norms().Button1->click();
             },
             [&] { norms().showFor(3); });
@@ -276,11 +267,7 @@ private slots:
         whileModal(
             norms(),
             [&] {
-                grid().setCurrentIndex(grid().model()->index(0, 1));
-                grid().edit(grid().currentIndex());
-                auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
-                QVERIFY(editor);
-                editor->setText("1");
+                QVERIFY(typeInto(0, NormTableModel::PriceColumn, "1"));
                 norms().close();
             },
             [&] { norms().showFor(3); });
@@ -293,15 +280,23 @@ private:
     NormGrid& grid() { return *m_windows->norms.DBGrid1; }
     db::Query& operations() { return m_app->data.Oper; }
 
-    // Types into a cell and leaves it with the given key.
-    void editCell(int row, int column, const QString& text, Qt::Key leaveKey)
+    // Opens a cell's editor and types into it; null when no editor opened.
+    QLineEdit* typeInto(int row, int column, const QString& text)
     {
         const QModelIndex index = grid().model()->index(row, column);
         grid().setCurrentIndex(index);
         grid().edit(index);
         auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
+        if (editor)
+            editor->setText(text);
+        return editor;
+    }
+
+    // Types into a cell and leaves it with the given key.
+    void editCell(int row, int column, const QString& text, Qt::Key leaveKey)
+    {
+        QLineEdit* editor = typeInto(row, column, text);
         QVERIFY(editor);
-        editor->setText(text);
         QTest::keyClick(editor, leaveKey);
         QCoreApplication::processEvents(); // Enter leaves the cell once the editor has seen it
     }

@@ -13,3 +13,9 @@ void TestApp::connectAsSys()
 {
     testdb::openAs(data.ADO_DB, testdb::sysParams());
 }
+
+void TestApp::logIn()
+{
+    connectAsSys();
+    data.setJournalOkParameter(QStringLiteral("ta"));
+}

@@ -18,6 +18,8 @@ struct TestApp {
 
     // Opens the shared connection as the built-in account on the test server.
     void connectAsSys();
+    // As the login leaves it: connected, the journal queries given their ok value.
+    void logIn();
 
     ScriptedMessages messages;
     ManualClock clock;

@@ -60,6 +60,12 @@ db::Query& DataModule::hTabel(int shift)
     }
 }
 
+void DataModule::setJournalOkParameter(const QString& value)
+{
+    for (int shift = 1; shift <= 4; ++shift)
+        smena(shift).setParam(QStringLiteral("ok"), value);
+}
+
 bool DataModule::CheckDuplicate(const QString& sql, const QString& message)
 {
     Control.close();

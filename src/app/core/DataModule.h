@@ -17,6 +17,8 @@ public:
 
     db::Query& smena(int shift);  // Smena1 ... Smena4
     db::Query& hTabel(int shift); // H_Tabel_1 ... H_Tabel_3
+    // The journal queries list the records whose ok differs from this value.
+    void setJournalOkParameter(const QString& value);
 
     // Counts with `sql` in Control (its column cnt). When the count is above
     // zero it shows `message` and returns true.
