@@ -23,14 +23,15 @@ public:
 
     QSqlDatabase database() const;
 
-    // Set by Transaction while one is open on this connection.
-    bool inTransaction() const { return m_inTransaction; }
-    void setInTransaction(bool open) { m_inTransaction = open; }
+    // Kept by Transaction: how many units of work are open on this connection.
+    bool inTransaction() const { return m_transactionDepth > 0; }
+    int transactionDepth() const { return m_transactionDepth; }
+    void setTransactionDepth(int depth) { m_transactionDepth = depth; }
 
 private:
     QString m_name;
     QString m_connectionString;
-    bool m_inTransaction = false;
+    int m_transactionDepth = 0;
 };
 
 } // namespace db

@@ -2,37 +2,66 @@
 
 #include "Connection.h"
 #include "DatabaseError.h"
+#include "SqlExec.h"
 
 #include <QSqlError>
 
 namespace db {
 
+namespace {
+QString savepointName(int level)
+{
+    return QStringLiteral("unit_%1").arg(level);
+}
+} // namespace
+
 Transaction::Transaction(Connection& connection)
     : m_connection(connection)
+    , m_level(connection.transactionDepth() + 1)
 {
-    // A second transaction would end the first one with its own commit.
-    if (m_connection.inTransaction())
-        throw DatabaseError(QStringLiteral("Транзакция уже начата"));
-    QSqlDatabase database = m_connection.database();
-    if (!database.transaction())
-        throw DatabaseError::fromSqlError(database.lastError(),
-                                          QStringLiteral("Не удалось начать транзакцию"));
-    m_connection.setInTransaction(true);
+    if (m_level == 1) {
+        QSqlDatabase database = m_connection.database();
+        if (!database.transaction())
+            throw DatabaseError::fromSqlError(database.lastError(),
+                                              QStringLiteral("Не удалось начать транзакцию"));
+    } else {
+        execute(m_connection, QStringLiteral("savepoint ") + savepointName(m_level), {},
+                Rows::Ignore);
+    }
+    m_connection.setTransactionDepth(m_level);
 }
 
 Transaction::~Transaction()
 {
-    if (!m_done)
-        m_connection.database().rollback();
-    m_connection.setInTransaction(false);
+    if (!m_done) {
+        if (m_level == 1) {
+            m_connection.database().rollback();
+        } else {
+            try {
+                const QString name = savepointName(m_level);
+                execute(m_connection, QStringLiteral("rollback to savepoint ") + name, {},
+                        Rows::Ignore);
+                execute(m_connection, QStringLiteral("release savepoint ") + name, {},
+                        Rows::Ignore);
+            } catch (...) {
+                // The outer unit's rollback undoes these writes as well.
+            }
+        }
+    }
+    m_connection.setTransactionDepth(m_level - 1);
 }
 
 void Transaction::commit()
 {
-    QSqlDatabase database = m_connection.database();
-    if (!database.commit())
-        throw DatabaseError::fromSqlError(database.lastError(),
-                                          QStringLiteral("Не удалось завершить транзакцию"));
+    if (m_level == 1) {
+        QSqlDatabase database = m_connection.database();
+        if (!database.commit())
+            throw DatabaseError::fromSqlError(database.lastError(),
+                                              QStringLiteral("Не удалось завершить транзакцию"));
+    } else {
+        execute(m_connection, QStringLiteral("release savepoint ") + savepointName(m_level), {},
+                Rows::Ignore);
+    }
     m_done = true;
 }
 

@@ -4,8 +4,10 @@ namespace db {
 
 class Connection;
 
-// Begins a transaction on the connection; rolls it back on destruction unless
-// commit() was called.
+// A unit of work on the connection that rolls back on destruction unless
+// commit() was called. Units compose: the outermost one begins and ends the
+// server's transaction; one opened inside it marks a savepoint, so that its
+// own failure undoes only its own writes and the caller decides about the rest.
 class Transaction {
 public:
     explicit Transaction(Connection& connection); // throws DatabaseError
@@ -14,9 +16,11 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit(); // throws DatabaseError
+    bool isNested() const { return m_level > 1; }
 
 private:
     Connection& m_connection;
+    int m_level = 0;
     bool m_done = false;
 };
 

@@ -280,29 +280,58 @@ private slots:
         QVERIFY(!q.isOpen());
     }
 
-    void transactionRollsBackUnlessCommittedAndDoesNotNest()
+    void transactionRollsBackUnlessCommitted()
     {
         {
             db::Transaction transaction(m_connection);
             QVERIFY(m_connection.inTransaction());
-            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, db::Transaction{m_connection});
-            db::Command insert(m_connection,
-                               "insert into accounts_dep.vid_oper(vid) values ('Рихтовка')");
-            insert.execute();
+            insertOperationType("Рихтовка");
         }
         QVERIFY(!m_connection.inTransaction());
-        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where vid = 'Рихтовка'"),
-                 0);
+        QCOMPARE(operationTypeCount("Рихтовка"), 0);
         {
             db::Transaction transaction(m_connection);
-            db::Command insert(m_connection,
-                               "insert into accounts_dep.vid_oper(vid) values ('Рихтовка')");
-            insert.execute();
+            insertOperationType("Рихтовка");
             transaction.commit();
         }
-        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where vid = 'Рихтовка'"),
-                 1);
+        QCOMPARE(operationTypeCount("Рихтовка"), 1);
         m_admin.exec("delete from accounts_dep.vid_oper where vid = 'Рихтовка'");
+    }
+
+    // An operation that needs a unit of work joins its caller's: its own failure
+    // undoes only its writes, and only the outermost commit makes anything visible.
+    void nestedUnitsJoinTheCallersTransaction()
+    {
+        {
+            db::Transaction outer(m_connection);
+            insertOperationType("Внешняя");
+            {
+                db::Transaction inner(m_connection);
+                QVERIFY(inner.isNested());
+                insertOperationType("Откатится");
+                QVERIFY_THROWS_EXCEPTION(db::DatabaseError, insertIntoMissingTable());
+            }
+            {
+                db::Transaction inner(m_connection);
+                insertOperationType("Вложенная");
+                inner.commit();
+            }
+            QCOMPARE(operationTypeCount("Вложенная"), 0); // not before the outer commit
+            outer.commit();
+        }
+        QVERIFY(!m_connection.inTransaction());
+        QCOMPARE(operationTypeCount("Внешняя"), 1);
+        QCOMPARE(operationTypeCount("Откатится"), 0);
+        QCOMPARE(operationTypeCount("Вложенная"), 1);
+
+        {
+            db::Transaction outer(m_connection);
+            db::Transaction inner(m_connection);
+            insertOperationType("Без внешней");
+            inner.commit();
+        }
+        QCOMPARE(operationTypeCount("Без внешней"), 0);
+        m_admin.exec("delete from accounts_dep.vid_oper where vid in ('Внешняя', 'Вложенная')");
     }
 
     void commandReturnsTheKeyOfItsOwnRow()
@@ -324,6 +353,26 @@ private slots:
     }
 
 private:
+    void insertOperationType(const QString& name)
+    {
+        db::Command insert(m_connection, "insert into accounts_dep.vid_oper(vid) values (:vid)");
+        insert.setParam("vid", name);
+        insert.execute();
+    }
+
+    void insertIntoMissingTable()
+    {
+        db::Command insert(m_connection, "insert into accounts_dep.no_such_table values (1)");
+        insert.execute();
+    }
+
+    int operationTypeCount(const QString& name)
+    {
+        return m_admin.count(
+            QStringLiteral("select count(*) from accounts_dep.vid_oper where vid = '%1'")
+                .arg(name));
+    }
+
     testdb::Admin m_admin;
     db::Connection m_connection;
 };
