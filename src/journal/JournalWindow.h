@@ -21,10 +21,13 @@ class RecordActions;
 class TimesheetStore;
 
 namespace db {
-class GridBinding;
 class Query;
-class QueryModel;
 } // namespace db
+
+namespace ui {
+class GridBinding;
+class QueryModel;
+} // namespace ui
 
 // The shift output journal: one date's records of one shift.
 class JournalWindow : public QDialog {
@@ -98,8 +101,8 @@ private:
     AppContext& m_ctx;
     std::unique_ptr<TimesheetStore> m_timesheet;
     std::unique_ptr<RecordActions> m_actions;
-    std::array<db::QueryModel*, 4> m_models{};
-    db::GridBinding* m_grid = nullptr;
+    std::array<ui::QueryModel*, 4> m_models{};
+    ui::GridBinding* m_grid = nullptr;
     std::function<void()> m_timerHandler;
     QWidget* m_calendarPopup = nullptr;
 };
