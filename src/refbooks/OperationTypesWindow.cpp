@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -95,9 +96,15 @@ void OperationTypesWindow::openManagement()
 
 std::optional<OperationTypePick> OperationTypesWindow::pickType()
 {
+    db::Query& types = m_ctx.data.Vid_oper;
+    const auto restore = qScopeGuard([this, &types] {
+        Button2->setDefault(false);
+        Edit1->hide();
+        types.setFiltered(false);
+        types.close();
+    });
     Mode = Pick;
     m_pick.reset();
-    db::Query& types = m_ctx.data.Vid_oper;
     types.open();
     Button2->setText(QStringLiteral("Выбрать"));
     Button1->hide();
@@ -106,10 +113,6 @@ std::optional<OperationTypePick> OperationTypesWindow::pickType()
     Edit1->show();
     Edit1->clear();
     exec();
-    Button2->setDefault(false);
-    Edit1->hide();
-    types.setFiltered(false);
-    types.close();
     return m_pick;
 }
 

@@ -10,6 +10,7 @@
 #include "core/AppContext.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
+#include "db/ScopedQueryView.h"
 #include "rules/OutputKind.h"
 #include "ui/GridBinding.h"
 #include "ui/GuardedSlot.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -123,9 +125,12 @@ void OperationsWindow::openManagement()
 
 std::optional<OperationPick> OperationsWindow::pickOperation(std::optional<int> currentOperationId)
 {
+    db::Query& operations = m_ctx.data.Oper;
+    // However the pick ends, the list is left as the operator had it.
+    const db::ScopedQueryView restoreView(operations);
+    const auto restoreWindow = qScopeGuard([this] { Button2->setDefault(false); });
     Mode = Pick;
     m_pick.reset();
-    db::Query& operations = m_ctx.data.Oper;
     const bool onLine = m_filterContext && m_filterContext->hasRequisitionOrLine();
     operations.setFilter(onLine ? lineProductFilter(m_filterContext->lineProductId())
                                 : QStringLiteral("i_id=0"));
@@ -141,8 +146,6 @@ std::optional<OperationPick> OperationsWindow::pickOperation(std::optional<int> 
     Button1->hide();
     Button3->hide();
     exec();
-    Button2->setDefault(false);
-    operations.setFiltered(false);
     return m_pick;
 }
 
