@@ -68,17 +68,11 @@ ReportPreview::ReportPreview(PageModel pages, PreviewZoom zoom, QWidget* parent)
                                   QStringLiteral("Не удалось сохранить отчет"));
         }
     });
-    if (auto* toolBar = m_dialog->findChild<QToolBar*>()) {
-        const QList<QAction*> actions = toolBar->actions();
-        auto* printAction = m_dialog->findChild<QAction*>(QLatin1String("printAction"));
-        const qsizetype at = actions.indexOf(printAction);
-        if (at >= 0 && at + 1 < actions.size())
-            toolBar->insertAction(actions.at(at + 1), save);
-        else
-            toolBar->addAction(save);
-    } else {
+    // The dialog's print button is the last on its bar.
+    if (auto* toolBar = m_dialog->findChild<QToolBar*>())
+        toolBar->addAction(save);
+    else
         m_dialog->addAction(save);
-    }
     applyZoom(*m_dialog, zoom);
 }
 
