@@ -6,7 +6,8 @@ namespace report {
 
 namespace {
 
-constexpr double FrameWidth = 0.2; // millimetres
+constexpr double FrameWidth = 0.2;  // millimetres
+constexpr double TextPadding = 0.8; // between a cell's text and its sides
 
 int styleIndex(std::vector<TextStyle>& styles, const TextStyle& style)
 {
@@ -110,7 +111,8 @@ void BoundBand::put(Page& page, QPointF origin, double width, int pageNumber,
             page.fills.push_back({rect, cell.fill});
         QString text = cellText(bound, pageNumber, row, decimalSeparator);
         if (!text.isEmpty())
-            page.texts.push_back({rect, std::move(text), bound.style, cell.align, cell.name});
+            page.texts.push_back({rect.adjusted(TextPadding, 0, -TextPadding, 0), std::move(text),
+                                  bound.style, cell.align, cell.name});
         addFrame(page, rect, cell.frame);
     }
 

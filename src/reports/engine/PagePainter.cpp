@@ -15,13 +15,15 @@ QRectF scaled(const QRectF& r, double k)
     return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
 }
 
+// Texts are cut at their cell's sides, except right-aligned ones: those are
+// numbers, and a number cut short would read as a different number.
 int alignmentFlags(Align align)
 {
     switch (align) {
     case Align::Center:
         return Qt::AlignHCenter | Qt::AlignVCenter;
     case Align::Right:
-        return Qt::AlignRight | Qt::AlignVCenter;
+        return Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip;
     case Align::Left:
         break;
     }

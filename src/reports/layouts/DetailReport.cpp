@@ -21,10 +21,12 @@ struct Columns {
 };
 
 // A requisition's product names need more room than the boxes.
-constexpr Columns ProductColumns{{2.0, 26.0},   {28.0, 38.0},  {66.0, 10.0},  {76.0, 30.0},
-                                 {106.0, 14.0}, {120.0, 22.0}, {142.0, 20.0}, {162.0, 26.0}};
-constexpr Columns RequisitionColumns{{2.0, 24.0},  {26.0, 34.0},  {60.0, 9.0},   {69.0, 28.0},
-                                     {97.0, 12.0}, {110.0, 36.0}, {146.0, 18.0}, {164.0, 24.0}};
+constexpr Columns ProductColumns{{2.0, 22.0},   {24.0, 35.0},  {59.0, 10.0},  {69.0, 34.0},
+                                 {103.0, 13.0}, {116.0, 24.0}, {140.0, 20.0}, {160.0, 28.0}};
+constexpr Columns RequisitionColumns{{2.0, 20.0}, {22.0, 35.0},  {57.0, 9.0},   {66.0, 33.0},
+                                     {99.0, 9.0}, {108.0, 40.0}, {148.0, 16.0}, {164.0, 24.0}};
+
+constexpr double DetailHeight = 4.5;
 
 } // namespace
 
@@ -63,18 +65,22 @@ report::ReportDefinition detailReport(const QString& title, DetailGrouping group
     d.groups = {group};
 
     d.detail.name = QStringLiteral("detail");
+    d.detail.height = DetailHeight;
+    const auto cell = [](const char* name, const QString& expression, Column column, Align align,
+                         const QString& format = {}) {
+        return value(QLatin1String(name), expression, column, align, Small, format, 0.0,
+                     DetailHeight);
+    };
     d.detail.cells = {
-        value(QStringLiteral("marka"), QStringLiteral("marka"), c.marka, Align::Left, Regular),
-        value(QStringLiteral("vid"), QStringLiteral("vid"), c.vid, Align::Left, Regular),
-        value(QStringLiteral("color"), QStringLiteral("color"), c.color, Align::Right, Regular),
-        value(QStringLiteral("kind"), QString::fromUtf8(KindText), c.kind, Align::Left, Regular),
-        value(QStringLiteral("brk"), QStringLiteral("brk"), c.brk, Align::Right, Regular),
-        byProduct
-            ? value(QStringLiteral("mass"), QStringLiteral("mass"), c.fourth, Align::Right, Regular)
-            : value(QStringLiteral("nom"), QStringLiteral("nom"), c.fourth, Align::Left, Regular),
-        value(QStringLiteral("kolvo"), QStringLiteral("kolvo"), c.kolvo, Align::Right, Regular),
-        value(QStringLiteral("summa"), QStringLiteral("summa"), c.summa, Align::Right, Regular,
-              QStringLiteral("#0.000")),
+        cell("marka", QStringLiteral("marka"), c.marka, Align::Left),
+        cell("vid", QStringLiteral("vid"), c.vid, Align::Left),
+        cell("color", QStringLiteral("color"), c.color, Align::Center),
+        cell("kind", QString::fromUtf8(KindText), c.kind, Align::Left),
+        cell("brk", QStringLiteral("brk"), c.brk, Align::Right),
+        byProduct ? cell("mass", QStringLiteral("mass"), c.fourth, Align::Right)
+                  : cell("nom", QStringLiteral("nom"), c.fourth, Align::Left),
+        cell("kolvo", QStringLiteral("kolvo"), c.kolvo, Align::Right),
+        cell("summa", QStringLiteral("summa"), c.summa, Align::Right, QStringLiteral("#0.000")),
     };
 
     const auto total = [](const char* name, const char* expression, Column column,

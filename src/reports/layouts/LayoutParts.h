@@ -19,7 +19,7 @@ inline constexpr report::TextStyle Bold{9.0, true};
 inline constexpr report::TextStyle Small{8.0, false};
 inline constexpr report::TextStyle SmallBold{8.0, true};
 inline constexpr report::TextStyle TitleStyle{11.0, true};
-inline constexpr report::TextStyle TotalStyle{11.0, true};
+inline constexpr report::TextStyle TotalStyle{10.0, true};
 
 // A column of a period report: where its cells stand across the page.
 struct Column {

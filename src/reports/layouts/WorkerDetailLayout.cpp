@@ -9,15 +9,15 @@ using report::Align;
 
 namespace {
 
-constexpr Column Marka{2.0, 28.0};
-constexpr Column Vid{30.0, 40.0};
-constexpr Column Color{70.0, 10.0};
-constexpr Column Kind{80.0, 30.0};
-constexpr Column Brk{110.0, 14.0};
-constexpr Column Kolvo{124.0, 20.0};
-constexpr Column Summa{144.0, 23.0};
-constexpr Column Prize{167.0, 21.0};
-constexpr Column Earned{144.0, 44.0}; // under the sum and the prize
+constexpr Column Marka{2.0, 24.0};
+constexpr Column Vid{26.0, 36.0};
+constexpr Column Color{62.0, 11.0};
+constexpr Column Kind{73.0, 35.0};
+constexpr Column Brk{108.0, 14.0};
+constexpr Column Kolvo{122.0, 21.0};
+constexpr Column Summa{143.0, 23.0};
+constexpr Column Prize{166.0, 22.0};
+constexpr Column Earned{143.0, 45.0}; // under the sum and the prize
 
 constexpr double DetailHeight = 4.5;
 
@@ -49,7 +49,7 @@ report::ReportDefinition WorkerDetailLayout::definition() const
     worker.footer.name = QStringLiteral("footer:fio");
     worker.footer.height = 11.5;
     report::Cell earnedLabel =
-        text(QStringLiteral("Итог:"), {110.0, 32.0}, Align::Right, Bold, 6.0, 5.0);
+        text(QStringLiteral("Итог:"), {108.0, 34.0}, Align::Right, Bold, 6.0, 5.0);
     worker.footer.cells = {
         sum(QStringLiteral("fioBrk"), QStringLiteral("SUM(brk)"), Brk),
         sum(QStringLiteral("fioKolvo"), QStringLiteral("SUM(kolvo)"), Kolvo),
@@ -73,7 +73,7 @@ report::ReportDefinition WorkerDetailLayout::definition() const
     d.detail.cells = {
         cell("marka", QStringLiteral("marka"), Marka, Align::Left),
         cell("vid", QStringLiteral("vid"), Vid, Align::Left),
-        cell("color", QStringLiteral("color"), Color, Align::Right),
+        cell("color", QStringLiteral("color"), Color, Align::Center),
         cell("kind", QString::fromUtf8(KindText), Kind, Align::Left),
         cell("brk", QStringLiteral("brk"), Brk, Align::Right),
         cell("kolvo", QStringLiteral("kolvo"), Kolvo, Align::Right),
