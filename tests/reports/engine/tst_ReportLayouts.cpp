@@ -19,6 +19,7 @@ private slots:
     void productTotals();
     void requisitionGroupsAndProductColumn();
     void timesheetHeadingOnEveryPage();
+    void pageBreaksKeepGroupsTogether();
 };
 
 namespace {
@@ -250,6 +251,42 @@ void ReportLayoutsTest::timesheetHeadingOnEveryPage()
     QCOMPARE(total->text, QStringLiteral("114")); // 3 × (1 + … + 8) + 1 + 2 + 3
     QVERIFY(result.pages.styles[total->style].bold);
     QCOMPARE(total->align, Align::Center);
+}
+
+void ReportLayoutsTest::pageBreaksKeepGroupsTogether()
+{
+    // Workers with one to nine lines over one or two products, so that group
+    // bands fall at every height of the page somewhere in the report.
+    QList<QVariantList> rows;
+    for (int worker = 1; worker <= 60; ++worker) {
+        const QString fio = QStringLiteral("Работник %1").arg(worker, 2, 10, QLatin1Char('0'));
+        const int lines = worker * 7 % 9 + 1;
+        for (int line = 0; line < lines; ++line) {
+            const QString product =
+                line < lines / 2 ? QStringLiteral("Рама") : QStringLiteral("Щит");
+            rows << QVariantList{fio, 1.0, 2.0, QStringLiteral("Сварка"), product, 0, 0};
+        }
+    }
+    const LayoutResult result = layOut(layouts::WorkersReportLayout(), rows);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QVERIFY(result.pages.pages.size() >= 3);
+
+    for (int p = 0; p < int(result.pages.pages.size()); ++p) {
+        QStringList body = bandNames(result.pages.pages[p]);
+        QCOMPARE(body.takeLast(), QStringLiteral("pageFooter"));
+        if (p == 0)
+            body = body.mid(2); // the report header and its spacer
+        QVERIFY2(!body.last().startsWith(QStringLiteral("header:")), qPrintable(body.join(' ')));
+        QVERIFY2(!body.first().startsWith(QStringLiteral("footer:")), qPrintable(body.join(' ')));
+        QVERIFY(body.first() != QStringLiteral("reportFooter"));
+        // A product header on this page has its footer on this page too.
+        const qsizetype lastHeader = body.lastIndexOf(QStringLiteral("header:nom"));
+        if (lastHeader >= 0)
+            QVERIFY2(body.indexOf(QStringLiteral("footer:nom"), lastHeader) > lastHeader,
+                     qPrintable(body.join(' ')));
+    }
+    QCOMPARE(cellTexts(result.pages, QStringLiteral("totalSumma")),
+             QStringList({QString::number(rows.size() * 2) + QStringLiteral(",00")}));
 }
 
 QTEST_GUILESS_MAIN(ReportLayoutsTest)
