@@ -23,7 +23,8 @@ struct EvalContext {
 // "sd1+sd2+sd3". Literals: numbers, 'text' ('' for a quote), TRUE, FALSE.
 // Operators: + (numbers add, texts concatenate), -, *, /, = <> < > <= >=,
 // AND, OR, NOT. Functions, in any letter case: IF(c,a,b), STR(x), SUM(x).
-// Field names are matched in any letter case too.
+// Field names are matched in any letter case too. Copies share the parsed
+// tree and so its binding: parse once per layout run.
 class Expression {
 public:
     struct Node;

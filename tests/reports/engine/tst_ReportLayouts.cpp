@@ -83,6 +83,10 @@ void ReportLayoutsTest::emptyResultPrintsOnePage()
     QVERIFY(layout);
     QCOMPARE(layout->titleLabelName(), label);
     layout->setTitle(QStringLiteral("   Заголовок за период"));
+    ReportDefinition definition = layout->definition();
+    const Cell* title = definition.findCell(label);
+    QVERIFY(title);
+    QCOMPARE(title->text, QStringLiteral("   Заголовок за период"));
 
     // Every column a band names must be one the statement returns.
     const LayoutResult result = layOut(*layout, {});
