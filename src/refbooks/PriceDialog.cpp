@@ -113,14 +113,14 @@ void PriceDialog::startNew()
     ComboBox1->setCurrentIndex(0);
     Edit3->setEnabled(true);
     setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
-    Mode = New;
+    Mode = EntryMode::New;
 }
 
 void PriceDialog::startChange()
 {
     const db::Query& operations = m_ctx.data.Oper;
     setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
-    Mode = Change;
+    Mode = EntryMode::Change;
     Edit1->setText(operations.text(QStringLiteral("MARKA")).trimmed());
     Edit2->setText(operations.text(QStringLiteral("VID")).trimmed());
     ComboBox1->setCurrentIndex(outputKindIndex(operations.integer(QStringLiteral("NAIMEN"))));
@@ -156,7 +156,7 @@ void PriceDialog::Button1Click()
     const int productId = ChosenProductId;
     const QString duplicate = QStringLiteral("Операция с такими параметрами уже заведена!");
     DataModule& data = m_ctx.data;
-    if (Mode == New) {
+    if (Mode == EntryMode::New) {
         if (data.CheckDuplicate(
                 duplicateSql(QStringLiteral("select count(ID)"), typeId, kind, productId),
                 duplicate))

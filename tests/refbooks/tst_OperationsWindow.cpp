@@ -208,7 +208,7 @@ private slots:
         QVERIFY(!deleteShown);
         QVERIFY(pickDefault);
         QCOMPARE(caption, QStringLiteral("Выбрать"));
-        QCOMPARE(window().Mode, 1);
+        QCOMPARE(window().Mode, ListMode::Pick);
         QVERIFY(!window().Button2->isDefault());
         QVERIFY(!operations().isFiltered());
     }
