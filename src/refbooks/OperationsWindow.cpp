@@ -8,6 +8,7 @@
 #include "PriceDialog.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
+#include "core/DataModuleSql.h"
 #include "core/MessageService.h"
 #include "db/ScopedQueryView.h"
 #include "rules/OutputKind.h"
@@ -161,8 +162,8 @@ void OperationsWindow::pick()
         p.price = operations.number(QStringLiteral("cena"));
         db::Query& control = m_ctx.data.Control;
         control.close();
-        control.setSql(QStringLiteral("select marka from accounts_dep.izdel where id=") +
-                       QString::number(p.productId));
+        control.setSql(sql::productMark());
+        control.setParam(QStringLiteral("id"), p.productId);
         control.open();
         const QString mark = control.text(QStringLiteral("marka")).trimmed();
         control.close();
