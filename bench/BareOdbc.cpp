@@ -64,12 +64,16 @@ BareOdbcConnection::~BareOdbcConnection()
     SQLFreeHandle(SQL_HANDLE_ENV, m_env);
 }
 
-BareOdbcQuery::BareOdbcQuery(BareOdbcConnection& connection, const std::u16string& sql)
+BareOdbcQuery::BareOdbcQuery(BareOdbcConnection& connection, const std::u16string& sql,
+                             Execution execution)
+    : m_sql(sql)
+    , m_execution(execution)
 {
     check(SQLAllocHandle(SQL_HANDLE_STMT, connection.get(), &m_stmt), SQL_HANDLE_DBC,
           connection.get(), "SQLAllocHandle");
-    std::u16string text = sql;
-    const SQLRETURN r = SQLPrepareW(m_stmt, wide(text), SQLINTEGER(text.size()));
+    if (execution == Execution::Direct)
+        return;
+    const SQLRETURN r = SQLPrepareW(m_stmt, wide(m_sql), SQLINTEGER(m_sql.size()));
     if (!SQL_SUCCEEDED(r)) {
         const std::string message = diagnostics(SQL_HANDLE_STMT, m_stmt, "SQLPrepare");
         SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
@@ -165,7 +169,11 @@ void BareOdbcQuery::bindColumns()
 
 long BareOdbcQuery::run(std::size_t& checksum)
 {
-    check(SQLExecute(m_stmt), SQL_HANDLE_STMT, m_stmt, "SQLExecute");
+    if (m_execution == Execution::Direct)
+        check(SQLExecDirectW(m_stmt, wide(m_sql), SQLINTEGER(m_sql.size())), SQL_HANDLE_STMT,
+              m_stmt, "SQLExecDirect");
+    else
+        check(SQLExecute(m_stmt), SQL_HANDLE_STMT, m_stmt, "SQLExecute");
     if (!m_row)
         bindColumns();
     long rows = 0;

@@ -23,11 +23,16 @@ private:
     SQLHDBC m_dbc = SQL_NULL_HDBC;
 };
 
-// A statement prepared once with a date and a text parameter, its columns
-// bound to one row buffer by their reported types on the first run.
+// Direct sends the statement's text on every run, as the data layer does;
+// Prepared has the server parse and plan it once.
+enum class Execution { Direct, Prepared };
+
+// One statement handle, kept for every run, with a date and a text parameter
+// bound once and its columns bound to one row buffer by their reported types
+// on the first run.
 class BareOdbcQuery {
 public:
-    BareOdbcQuery(BareOdbcConnection& connection, const std::u16string& sql);
+    BareOdbcQuery(BareOdbcConnection& connection, const std::u16string& sql, Execution execution);
     ~BareOdbcQuery();
     BareOdbcQuery(const BareOdbcQuery&) = delete;
     BareOdbcQuery& operator=(const BareOdbcQuery&) = delete;
@@ -45,6 +50,8 @@ private:
     void bindColumns();
 
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+    std::u16string m_sql;
+    Execution m_execution;
     SQL_DATE_STRUCT m_date{};
     std::u16string m_text;
     SQLLEN m_dateIndicator = 0;

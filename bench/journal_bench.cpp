@@ -98,38 +98,52 @@ int main(int argc, char* argv[])
         }
     };
 
-    // The same statements through the driver alone: prepared once, parameters
-    // and columns bound once, every row fetched into the bound buffers.
+    // The same statements through the driver alone: one statement handle
+    // each, parameters and columns bound once, every row fetched into the
+    // bound buffers. Sent as text on every run, as the data layer does, they
+    // set the floor; prepared once they show what the server's parsing and
+    // planning cost.
     bench::BareOdbcConnection odbc(connectionString.toStdU16String());
-    std::vector<std::unique_ptr<bench::BareOdbcQuery>> bare;
     const SQL_DATE_STRUCT odbcDate{SQLSMALLINT(date.year()), SQLUSMALLINT(date.month()),
                                    SQLUSMALLINT(date.day())};
-    for (int shift = 1; shift <= 4; ++shift) {
-        bare.push_back(std::make_unique<bench::BareOdbcQuery>(
-            odbc, db::toPositional(sql::journalShift(shift)).sql.toStdU16String()));
-        bare.back()->setParameters(odbcDate, u"ta");
-    }
+    const auto bareQueries = [&](bench::Execution execution) {
+        std::vector<std::unique_ptr<bench::BareOdbcQuery>> bare;
+        for (int shift = 1; shift <= 4; ++shift) {
+            bare.push_back(std::make_unique<bench::BareOdbcQuery>(
+                odbc, db::toPositional(sql::journalShift(shift)).sql.toStdU16String(), execution));
+            bare.back()->setParameters(odbcDate, u"ta");
+        }
+        return bare;
+    };
+    const auto direct = bareQueries(bench::Execution::Direct);
+    const auto prepared = bareQueries(bench::Execution::Prepared);
     long odbcRows = 0;
+    long preparedRows = 0;
     const auto bareOdbc = [&] {
         odbcRows = 0;
-        for (auto& q : bare)
+        for (const auto& q : direct)
             odbcRows += q->run(checksum);
+    };
+    const auto preparedOdbc = [&] {
+        preparedRows = 0;
+        for (const auto& q : prepared)
+            preparedRows += q->run(checksum);
     };
 
     const std::vector<double> medians =
-        bench::interleavedMedians(runs, {dataLayer, libpq, bareOdbc});
+        bench::interleavedMedians(runs, {dataLayer, libpq, bareOdbc, preparedOdbc});
     const double layer = medians[0];
     const double floor = medians[1];
     const double driver = medians[2];
-    if (rows != libpqRows || rows != odbcRows) {
-        std::fprintf(stderr, "the paths read different rows: %d, %d, %ld\n", rows, libpqRows,
-                     odbcRows);
+    if (rows != libpqRows || rows != odbcRows || rows != preparedRows) {
+        std::fprintf(stderr, "the paths read different rows: %d, %d, %ld, %ld\n", rows, libpqRows,
+                     odbcRows, preparedRows);
         return 1;
     }
 
     std::printf("rows per load: %d (%d rounds, paths interleaved)\n", rows, runs);
     std::printf("data layer (ODBC): %.2f ms\n", layer);
-    std::printf("bare ODBC: %.2f ms\n", driver);
+    std::printf("bare ODBC: %.2f ms (prepared once: %.2f ms)\n", driver, medians[3]);
     std::printf("libpq floor: %.2f ms (checksum %zu)\n", floor, checksum);
     std::printf("ratio: %.2f\n", layer / floor);
     std::printf("driver ratio: %.2f\n", layer / driver);
