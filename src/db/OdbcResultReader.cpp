@@ -216,7 +216,8 @@ ResultRows readAllRows(SQLHSTMT statement)
         result.fields << QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
                                             std::min<SQLSMALLINT>(nameLength, std::size(name) - 1));
         BoundColumn column = columnFor(sqlType, columnSize).value_or(anyColumn());
-        column.bound = !isVoid(statement, number);
+        // The driver reports a void column as text: only text columns need asking.
+        column.bound = column.kind != Kind::WideText || !isVoid(statement, number);
         const auto align = [](SQLLEN n) { return (n + 7) & ~SQLLEN(7); };
         column.offset = rowSize;
         column.indicatorOffset = align(rowSize + column.size);
