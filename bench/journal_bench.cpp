@@ -37,7 +37,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const std::string host = bench::requireEnv("PIECEWORK_BENCH_PGHOST");
-    const int runs = 31;
+    const int runs = 101;
 
     const QString connectionString =
         db::buildConnectionString(db::builtInConnection(QString::fromStdString(host)));
