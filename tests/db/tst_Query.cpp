@@ -98,6 +98,23 @@ private slots:
         QCOMPARE(q.text("who"), QStringLiteral("sys"));
     }
 
+    void keepsTextsThatStartLikeByteOrderMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("byte order mark") << QStringLiteral("\uFEFFЖук");
+        QTest::newRow("swapped byte order mark") << QStringLiteral("\uFFFEЖук");
+        QTest::newRow("longer than a bound buffer")
+            << QStringLiteral("\uFFFE") + QString(5000, u'щ');
+    }
+    void keepsTextsThatStartLikeByteOrderMarks()
+    {
+        QFETCH(QString, text);
+        db::Query q(m_connection, "select :v::text as back");
+        q.setParam("v", text);
+        q.open();
+        QCOMPARE(q.text("back"), text);
+    }
+
     void bindsEveryParameterType_data()
     {
         QTest::addColumn<QVariant>("value");
