@@ -32,8 +32,8 @@ int main(int argc, char* argv[])
 
     // Without its connection the program cannot even check its version: it ends here.
     const bool connected = context.guard.run([&] {
-        data.ADO_DB.setConnectionString(
-            db::buildConnectionString(db::builtInConnection(context.config.defaultServer)));
+        data.ADO_DB.setConnectionString(db::buildConnectionString(
+            db::startupConnection(context.config.defaultServer, serverArgument, databaseArgument)));
         data.ADO_DB.open();
     });
     if (!connected)

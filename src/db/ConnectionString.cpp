@@ -39,4 +39,15 @@ ConnectionParams builtInConnection(const QString& defaultServer)
             QString::fromLatin1(builtInPassword)};
 }
 
+ConnectionParams startupConnection(const QString& defaultServer, const QString& serverArgument,
+                                   const QString& databaseArgument)
+{
+    ConnectionParams params = builtInConnection(defaultServer);
+    if (!serverArgument.isEmpty() && !databaseArgument.isEmpty()) {
+        params.server = serverArgument;
+        params.database = databaseArgument;
+    }
+    return params;
+}
+
 } // namespace db

@@ -25,4 +25,10 @@ inline constexpr const char* builtInPassword = "qowmzat";
 
 ConnectionParams builtInConnection(const QString& defaultServer);
 
+// The connection opened at start, before anyone logs in: the built-in account
+// on the server and database the command line names, or on the configured
+// default server when the command line names none.
+ConnectionParams startupConnection(const QString& defaultServer, const QString& serverArgument,
+                                   const QString& databaseArgument);
+
 } // namespace db

@@ -56,6 +56,44 @@ private slots:
         QVERIFY(s.startsWith("DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=10.0.0.5;"
                              "PORT=5432;UID=sys;PWD=qowmzat;SSLmode=allow;"));
     }
+
+    // The start-up connection follows the command line when it names both a
+    // server and a database; otherwise the configured server.
+    void startupConnectionFollowsTheCommandLine_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("expectedServer");
+        QTest::addColumn<QString>("expectedDatabase");
+        QTest::newRow("no arguments") << ""
+                                      << ""
+                                      << "config-host"
+                                      << "vesna_dev";
+        QTest::newRow("both") << "10.0.0.5"
+                              << "vesna_prod"
+                              << "10.0.0.5"
+                              << "vesna_prod";
+        QTest::newRow("server only") << "10.0.0.5"
+                                     << ""
+                                     << "config-host"
+                                     << "vesna_dev";
+        QTest::newRow("database only") << ""
+                                       << "vesna_prod"
+                                       << "config-host"
+                                       << "vesna_dev";
+    }
+    void startupConnectionFollowsTheCommandLine()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        QFETCH(QString, expectedServer);
+        QFETCH(QString, expectedDatabase);
+        const db::ConnectionParams params =
+            db::startupConnection(QStringLiteral("config-host"), server, database);
+        QCOMPARE(params.server, expectedServer);
+        QCOMPARE(params.database, expectedDatabase);
+        QCOMPARE(params.login, QStringLiteral("sys"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConnectionString)
