@@ -8,12 +8,14 @@
 #include "spreadsheet/XlsxSpreadsheet.h"
 #include "ui/ApplicationLifetime.h"
 #include "ui/GuardedApplication.h"
+#include "ui/RussianTexts.h"
 #include "ui/WidgetMessageService.h"
 
 int main(int argc, char* argv[])
 {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("piecework"));
+    installRussianTexts(app);
     const QStringList arguments = QApplication::arguments();
     const QString serverArgument = arguments.value(1);
     const QString databaseArgument = arguments.value(2);
