@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "refbooks/OperationsExport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 // The client's own statements run against the test database through ODBC.
@@ -68,6 +69,39 @@ private slots:
         QCOMPARE(q.text("nmn"), QStringLiteral("Готовая продукция"));
         QVERIFY(q.locate("id", 2));
         QCOMPARE(q.text("nmn"), QStringLiteral("Заготовки"));
+    }
+
+    // Another system's person whose code is no number (or too long for one)
+    // matches no record; the statements that read the code as a number still run.
+    void personWithACodeThatIsNoNumberMatchesNothing()
+    {
+        m_admin.exec("insert into cmn_contractor.person(id, s_code, s_caption, b_employee) values "
+                     "(900, 'A-17', 'Чужой', false), (901, '99999999999', 'Длинный', false)");
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                     "smena, time, ok) values (101, 1, 1, 1, 1, 0, '2024-03-04', 1, 8, 'no')");
+        m_admin.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d4) values "
+                     "(101, 1, 3, 2024, 8)");
+        const auto cleanup = qScopeGuard([this] {
+            m_admin.exec("delete from accounts_dep.h_tabel");
+            m_admin.exec("delete from accounts_dep.smena");
+            m_admin.exec("delete from cmn_contractor.person where id in (900, 901)");
+        });
+        for (const QString& text : {sql::journalShift(1), sql::journalShift(2), sql::hTabel(1)}) {
+            db::Query q(m_app.data.ADO_DB, text);
+            q.setParam("data", QDate(2024, 3, 4));
+            q.setParam("ok", "ta");
+            q.setParam("mnth", 3);
+            q.setParam("yea", 2024);
+            q.open();
+            QVERIFY(!q.locate("fio", QStringLiteral("Чужой")));
+            QVERIFY(!q.locate("fio", QStringLiteral("Длинный")));
+        }
+        db::Query journal(m_app.data.ADO_DB, sql::journalShift(1));
+        journal.setParam("data", QDate(2024, 3, 4));
+        journal.setParam("ok", "ta");
+        journal.open();
+        QCOMPARE(journal.rowCount(), 1);
+        QCOMPARE(journal.integer("w_id"), 101);
     }
 
     void writesOutsideTheWorkshopSchemaFail_data()

@@ -2,19 +2,29 @@
 
 namespace sql {
 
+QString personNumber(const QString& type)
+{
+    return QStringLiteral("(case when person.s_code ~ '^ *[0-9]{1,9} *$' then person.s_code::") +
+           type + QStringLiteral(" end)");
+}
+
 QString journalShift(int shift)
 {
     // Shift 1 orders fully; the others by name only, and say "<>" where shift 1 says "!=".
-    static const QString head = QStringLiteral(
-        "select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, "
-        "smena.cena,person.s_caption fio, izdel.marka, vid_oper.vid, (SELECT (CASE naimen WHEN 0 "
-        "THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, oper.naimen, smena.kol_vo, "
-        "smena.brak, round((kol_vo::numeric-brak::numeric)*smena.cena::numeric, 2) as summa, "
-        "smena.prize, color,time, smena.ok, date(vvod) as vvod, smena.id_doc, smena.id_doc_item, "
-        "smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use from cmn_contractor.person "
-        "person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "
-        "where smena.i_id=izdel.id and smena.o_id=oper.id and w_id=person.s_code::t_integer and "
-        "oper.vid=vid_oper.id and ");
+    static const QString head =
+        QStringLiteral(
+            "select smena.id, smena.data, smena.smena, smena.i_id, smena.o_id, smena.w_id, "
+            "smena.cena,person.s_caption fio, izdel.marka, vid_oper.vid, (SELECT (CASE naimen WHEN "
+            "0 "
+            "THEN 'Готовая продукция' ELSE 'Заготовки' END)) as nmn, oper.naimen, smena.kol_vo, "
+            "smena.brak, round((kol_vo::numeric-brak::numeric)*smena.cena::numeric, 2) as summa, "
+            "smena.prize, color,time, smena.ok, date(vvod) as vvod, smena.id_doc, "
+            "smena.id_doc_item, "
+            "smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use from cmn_contractor.person "
+            "person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "
+            "where smena.i_id=izdel.id and smena.o_id=oper.id and w_id=") +
+        personNumber(QStringLiteral("t_integer")) +
+        QStringLiteral(" and oper.vid=vid_oper.id and ");
     if (shift == 1)
         return head + QStringLiteral("smena.smena=1 and smena.data=:data and ok!=:ok order by fio, "
                                      "izdel.marka, vid_oper.vid, oper.naimen, color");
@@ -79,7 +89,8 @@ QString hTabel(int shift)
                           "h_tabel.*,(d1+d2+d3+d4+d5+d6+d7+d8+d9+d10+d11+d12+d13+d14+d15+d16+d17+"
                           "d18+d19+d20+d21+d22+d23+d24+d25+d26+d27+d28+d29+d30+d31) as summ from "
                           "accounts_dep.h_tabel, cmn_contractor.person where "
-                          "h_tabel.w_id=person.s_code::integer and h_tabel.smena=") +
+                          "h_tabel.w_id=") +
+           personNumber(QStringLiteral("integer")) + QStringLiteral(" and h_tabel.smena=") +
            QString::number(shift) + QStringLiteral(" and month=:mnth and year=:yea order by fio");
 }
 

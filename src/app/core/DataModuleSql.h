@@ -6,6 +6,11 @@
 // Statement texts of the shared data module.
 namespace sql {
 
+// A person's code read as a worker number of the given type. Other systems keep
+// people whose code is no number (or too long for one): such a person matches no
+// record instead of failing the whole statement.
+QString personNumber(const QString& type);
+
 QString journalShift(int shift); // Smena1 ... Smena4: one date's records of a shift
 QString workers();
 QString izdel();
