@@ -205,16 +205,20 @@ private slots:
         QCOMPARE(m_window->DBGrid2->model()->rowCount(), 0);
     }
 
-    void personCodeThatIsNoNumberFailsTheLoad()
+    // Another system's person whose code is no number must not empty the
+    // journal for every operator: the person simply matches no record.
+    void personCodeThatIsNoNumberLeavesTheJournalWhole()
     {
+        QTest::keyClick(m_window->DateT, Qt::Key_Return);
+        const int rows = m_window->DBGrid2->model()->rowCount();
+        QVERIFY(rows > 0);
         m_admin.exec("insert into cmn_contractor.person(id, s_code, s_caption, b_employee) "
                      "values (9, 'A-1', 'Без номера', true)");
         QTest::keyClick(m_window->DateT, Qt::Key_Return);
-        QCOMPARE(m_app->messages.errors.size(), 1);
-        QVERIFY2(m_app->messages.errors[0].text.contains("A-1"),
-                 qPrintable(m_app->messages.errors[0].text));
-        QVERIFY(!m_app->data.Smena1.isOpen());
-        QCOMPARE(m_window->DBGrid2->model()->rowCount(), 0);
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QVERIFY(m_app->data.Smena1.isOpen());
+        QCOMPARE(m_window->DBGrid2->model()->rowCount(), rows);
+        QVERIFY(!m_app->data.Smena1.locate("fio", QStringLiteral("Без номера")));
     }
 
     void titleClicksSortEachShiftUntilTheNextReload()
