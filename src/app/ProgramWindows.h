@@ -3,6 +3,7 @@
 #include "LoginWindow.h"
 #include "VersionCheck.h"
 #include "journal/JournalWindow.h"
+#include "journal/editor/RecordEditor.h"
 #include "refbooks/RefbookWindows.h"
 
 struct AppContext;
@@ -18,6 +19,7 @@ public:
     JournalWindow journal;
     LoginWindow login;
     RefbookWindows refbooks;
+    RecordEditor editor; // TForm11
     VersionCheck versionCheck;
 
 private:

@@ -26,6 +26,14 @@ class Query;
 class QueryModel;
 } // namespace db
 
+// What the journal's record commands open: "Добавить", "Изменить" and a
+// double-click on a row. Set by whoever creates the record editor.
+struct RecordOpeners {
+    std::function<void()> add;
+    std::function<void()> change;
+    std::function<void()> view;
+};
+
 // The shift output journal: one date's records of one shift.
 class JournalWindow : public QDialog {
     Q_OBJECT
@@ -52,6 +60,7 @@ public:
     void DBGrid2TitleClick(int column);
 
     RecordActions& recordActions() const { return *m_actions; }
+    void setRecordOpeners(RecordOpeners openers) { m_openers = std::move(openers); }
 
     // Shows another window of the program modally and comes back to today's journal.
     void showModalChild(QDialog& child);
@@ -101,5 +110,6 @@ private:
     std::array<db::QueryModel*, 4> m_models{};
     db::GridBinding* m_grid = nullptr;
     std::function<void()> m_timerHandler;
+    RecordOpeners m_openers;
     QWidget* m_calendarPopup = nullptr;
 };
