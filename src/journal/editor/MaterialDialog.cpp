@@ -55,8 +55,8 @@ MaterialDialog::MaterialDialog(AppContext& context, QWidget* parent)
 
 void MaterialDialog::buildControls()
 {
-    LCB_id_gds_use = new LookupCombo(v_cmn_gds_in, QStringLiteral("s_caption"),
-                                     QStringLiteral("id"), this);
+    LCB_id_gds_use =
+        new LookupCombo(v_cmn_gds_in, QStringLiteral("s_caption"), QStringLiteral("id"), this);
     LCB_id_gds_use->setObjectName(QStringLiteral("LCB_id_gds_use"));
     Edit7 = new QLineEdit(QStringLiteral("0"), this);
     Edit7->setObjectName(QStringLiteral("Edit7"));
@@ -65,12 +65,12 @@ void MaterialDialog::buildControls()
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->horizontalHeader()->hide();
     auto* grid = new db::GridBinding(*DBGrid1, this);
-    grid->setModel(new db::QueryModel(
-        v_id_cons_use,
-        {{QStringLiteral("s_full_caption"), QString(), {}, false, 0, 330},
-         {QStringLiteral("f_cons_qty"), QString(), Qt::AlignRight | Qt::AlignVCenter, false, 0,
-          90}},
-        this));
+    grid->setModel(
+        new db::QueryModel(v_id_cons_use,
+                           {{QStringLiteral("s_full_caption"), QString(), {}, false, 0, 330},
+                            {QStringLiteral("f_cons_qty"), QString(),
+                             Qt::AlignRight | Qt::AlignVCenter, false, 0, 90}},
+                           this));
     Button1 = namedButton(this, "Button1", QStringLiteral("Запись"));
     Button1->setDefault(true);
     Button2 = namedButton(this, "Button2", QStringLiteral("Отмена"));

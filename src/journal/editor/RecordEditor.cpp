@@ -87,8 +87,7 @@ void RecordEditor::wireControls()
     connect(Button3, &QPushButton::clicked, this, on(&RecordEditor::Edit1Click));
     connect(Button4, &QPushButton::clicked, this, on(&RecordEditor::Edit2Click));
     connect(LCB_id_doc, &LookupCombo::chosen, this, on(&RecordEditor::LCB_id_docCloseUp));
-    connect(LCB_id_doc_item, &LookupCombo::chosen, this,
-            on(&RecordEditor::LCB_id_doc_itemCloseUp));
+    connect(LCB_id_doc_item, &LookupCombo::chosen, this, on(&RecordEditor::LCB_id_doc_itemCloseUp));
     connect(Button1, &QPushButton::clicked, this, on(&RecordEditor::Button1Click));
     connect(Button2, &QPushButton::clicked, this, on(&RecordEditor::Button2Click));
     connect(Button5, &QPushButton::clicked, this, on(&RecordEditor::Button5Click));

@@ -167,10 +167,9 @@ void RecordEditor::buildControls()
     layout->addLayout(brigadeButtons);
     resize(640, 640);
 
-    const QList<QWidget*> order = {LCB_id_doc, LCB_id_doc_item, Button3, Button4, Edit3,
-                                   Edit6,      DTimeP,          Edit4,   Button1, DBGrid1,
-                                   Button5,    Button6,         DBGrid2, Button7, Button8,
-                                   Button9,    Button2};
+    const QList<QWidget*> order = {LCB_id_doc, LCB_id_doc_item, Button3, Button4, Edit3,   Edit6,
+                                   DTimeP,     Edit4,           Button1, DBGrid1, Button5, Button6,
+                                   DBGrid2,    Button7,         Button8, Button9, Button2};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -64,8 +64,8 @@ void RecordEditor::Button1Click()
         return;
     }
     values.shift = m_journal.CurrentShift;
-    values.rate = piece_rate::savedRate(Price, m_priceFromPicker, m_journal.CBox1->isChecked(),
-                                        values.shift);
+    values.rate =
+        piece_rate::savedRate(Price, m_priceFromPicker, m_journal.CBox1->isChecked(), values.shift);
     values.w_id = w_id;
     values.i_id = i_id;
     values.o_id = o_id;

@@ -103,8 +103,8 @@ public:
 
     // An add opening filled in: requisition 1, the given line, worker 102,
     // the operation, quantity and hours.
-    void fillNew(const QString& line = "1.", int operationId = 1,
-                 const QString& quantity = "12", const QString& hours = "8")
+    void fillNew(const QString& line = "1.", int operationId = 1, const QString& quantity = "8",
+                 const QString& hours = "8")
     {
         editor->prepareAdd();
         choose(*editor->LCB_id_doc, "Заявка № 101/24");

@@ -26,10 +26,11 @@ private slots:
         QTest::addColumn<QString>("goods");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QStringList>("lots");
-        QTest::newRow("by mass") << "Лист стальной" << "7,5"
-                                 << QStringList{"пл. 4711, Склад металла, от 10.01.2024"};
-        QTest::newRow("paint, small letters") << "Эмаль ral 7035" << "0,5"
-                                              << QStringList{"пл. 88, Склад ЛКМ, от 10.01.2024"};
+        QTest::newRow("by mass") << "Лист стальной"
+                                 << "7,5" << QStringList{"пл. 4711, Склад металла, от 10.01.2024"};
+        QTest::newRow("paint, small letters")
+            << "Эмаль ral 7035"
+            << "0,5" << QStringList{"пл. 88, Склад ЛКМ, от 10.01.2024"};
     }
     void goodsProposeTheirConsumption()
     {
@@ -56,10 +57,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("the whole lot") << "7,5" << "";
-        QTest::newRow("over the lot") << "7,501" << "Расход ТМЦ не может быть больше партии!";
-        QTest::newRow("nothing") << "0" << "Расход ТМЦ не может быть 0!";
-        QTest::newRow("empty") << "" << "Расход ТМЦ не может быть 0!";
+        QTest::newRow("the whole lot") << "7,5"
+                                       << "";
+        QTest::newRow("over the lot") << "7,501"
+                                      << "Расход ТМЦ не может быть больше партии!";
+        QTest::newRow("nothing") << "0"
+                                 << "Расход ТМЦ не может быть 0!";
+        QTest::newRow("empty") << ""
+                               << "Расход ТМЦ не может быть 0!";
     }
     void consumptionIsCheckedAgainstTheLot()
     {

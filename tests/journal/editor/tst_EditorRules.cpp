@@ -1,6 +1,6 @@
+#include "db/NumberFormat.h"
 #include "journal/editor/FieldRules.h"
 #include "journal/editor/PieceRate.h"
-#include "db/NumberFormat.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -118,6 +118,8 @@ private slots:
     {
         m_h->editor->prepareAdd();
         m_h->editor->show();
+        QApplication::setActiveWindow(m_h->editor.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_h->editor.get()));
         LookupCombo& combo = *m_h->editor->LCB_id_doc;
         combo.setFocus();
         QWheelEvent down(QPointF(5, 5), combo.mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120),
@@ -187,7 +189,8 @@ private slots:
     {
         m_h->addRecord("(102, 1, 1, 12.5, 2, 0, '2024-03-04', 1, 0, 7, '2024-03-04', 'no', 0, "
                        "2, 200)");
-        whileModal(*m_h->editor, [] {}, [&] { m_h->editor->openView(); });
+        whileModal(
+            *m_h->editor, [] {}, [&] { m_h->editor->openView(); });
         QVERIFY(m_h->editor->GroupBox1->isEnabled());
         m_h->editor->prepareAdd();
         QCOMPARE(m_h->editor->LCB_id_doc->count(), 2);
@@ -245,12 +248,14 @@ private slots:
         QStringList order;
         QWidget* w = e.LCB_id_doc;
         for (int i = 0; i < 8; ++i, w = w->nextInFocusChain()) {
-            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled())
+            // The date picker's own edit field is part of the picker.
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+                   qobject_cast<QDateEdit*>(w->parentWidget()))
                 w = w->nextInFocusChain();
             order << w->objectName();
         }
-        QCOMPARE(order, (QStringList{"LCB_id_doc", "LCB_id_doc_item", "Button3", "Button4",
-                                     "Edit3", "Edit6", "DTimeP", "Edit4"}));
+        QCOMPARE(order, (QStringList{"LCB_id_doc", "LCB_id_doc_item", "Button3", "Button4", "Edit3",
+                                     "Edit6", "DTimeP", "Edit4"}));
 
         // The "..." buttons open their pickers from the keyboard.
         EditorHarness::choose(*e.LCB_id_doc, "Заявка № 101/24");
@@ -284,6 +289,8 @@ private slots:
         RecordEditor& e = *m_h->editor;
         e.prepareAdd();
         e.show();
+        QApplication::setActiveWindow(&e);
+        QVERIFY(QTest::qWaitForWindowActive(&e));
         e.Edit3->setFocus();
         QTest::keyClicks(e.Edit3, "2.5x");
         QCOMPARE(e.Edit3->text(), QStringLiteral("2,5"));

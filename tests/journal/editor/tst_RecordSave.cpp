@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
+#include "db/Command.h"
 #include "journal/editor/RecordStore.h"
 #include "timesheet/TimesheetStore.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -22,6 +24,8 @@ private slots:
 
     void firstSaveWritesTheRecordAndItsDay()
     {
+        // Day first or month first, the server reads the dates as they were meant.
+        db::Command(m_h->app.data.ADO_DB, "set datestyle to 'SQL, MDY'").execute();
         m_h->fillNew("1.", 1, "2,5", "8");
         m_h->editor->Button1->click();
         QVERIFY(m_h->app.messages.errors.isEmpty());
@@ -32,7 +36,7 @@ private slots:
                                     "kol_vo = 2.5 and brak = 0 and data = '2024-03-04' and "
                                     "smena = 1 and time = 8 and ok = 'no' and id_doc = 1 and "
                                     "id_doc_item = 100 and vvod = '2024-03-04' and color = 0")
-                             .arg(id)),
+                                .arg(id)),
                  1);
         QCOMPARE(m_h->count("select d4 from accounts_dep.h_tabel where w_id = 102 and smena = 1 "
                             "and month = 3 and year = 2024"),
@@ -224,12 +228,23 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("rejects");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("over 10") << "1." << "10,5" << "0"
+        QTest::newRow("over 10") << "1."
+                                 << "10,5"
+                                 << "0"
                                  << "Количество изделий не может быть больше требуемого!";
-        QTest::newRow("exactly 10") << "1." << "10" << "0" << "";
-        QTest::newRow("no limit") << "2." << "100000" << "0" << "";
+        QTest::newRow("exactly 10") << "1."
+                                    << "10"
+                                    << "0"
+                                    << "";
+        QTest::newRow("no limit") << "2."
+                                  << "100000"
+                                  << "0"
+                                  << "";
         QTest::newRow("rejects above the quantity")
-            << "2." << "3" << "4" << "Брак не может быть больше количества изделий!";
+            << "2."
+            << "3"
+            << "4"
+            << "Брак не может быть больше количества изделий!";
     }
     void quantityAgainstTheLine()
     {
@@ -304,6 +319,7 @@ private slots:
         QCOMPARE(m_h->count("select count(*) from accounts_dep.smena"), 1);
         m_h->editor->hide();
     }
+
 private:
     std::unique_ptr<EditorHarness> m_h;
 };
