@@ -14,6 +14,7 @@
 #include "refbooks/DecimalInput.h"
 #include "refbooks/GridDoubleClick.h"
 
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -131,7 +132,8 @@ void MaterialDialog::FormActivate()
 bool MaterialDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // Leaving the goods list takes its entry as chosen, as closing the list does.
-    if (watched == LCB_id_gds_use && event->type() == QEvent::FocusOut && isVisible())
+    if (watched == LCB_id_gds_use && event->type() == QEvent::FocusOut && isVisible() &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         m_ctx.guard.run([this] { goodsChosen(); });
     return QDialog::eventFilter(watched, event);
 }

@@ -56,11 +56,13 @@ void RecordEditor::buildControls()
     Edit1->setFocusPolicy(Qt::NoFocus);
     Button3 = editorButton(GroupBox1, "Button3", QStringLiteral("..."));
     Button3->setAccessibleName(QStringLiteral("Выбрать рабочего"));
+    Button3->setToolTip(Button3->accessibleName());
     Edit2 = namedEdit(GroupBox1, "Edit2");
     Edit2->setReadOnly(true);
     Edit2->setFocusPolicy(Qt::NoFocus);
     Button4 = editorButton(GroupBox1, "Button4", QStringLiteral("..."));
     Button4->setAccessibleName(QStringLiteral("Выбрать операцию"));
+    Button4->setToolTip(Button4->accessibleName());
     Edit3 = namedEdit(GroupBox1, "Edit3");
     Edit3->installEventFilter(new DecimalKeyFilter(this));
     Edit6 = namedEdit(GroupBox1, "Edit6", QStringLiteral("0"));
