@@ -6,9 +6,9 @@
 #include "BenchSupport.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "journal/editor/EditorSql.h"
-#include "journal/editor/LookupCombo.h"
-#include "journal/editor/RequisitionLink.h"
+#include "editor/EditorSql.h"
+#include "editor/LookupCombo.h"
+#include "editor/RequisitionLink.h"
 
 #include <QApplication>
 #include <QFile>

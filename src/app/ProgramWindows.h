@@ -3,7 +3,7 @@
 #include "LoginWindow.h"
 #include "VersionCheck.h"
 #include "journal/JournalWindow.h"
-#include "journal/editor/RecordEditor.h"
+#include "editor/RecordEditor.h"
 #include "refbooks/RefbookWindows.h"
 
 struct AppContext;

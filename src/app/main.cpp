@@ -3,10 +3,10 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "core/MessageService.h"
-#include "core/ProgramLifetime.h"
 #include "db/ConnectionString.h"
-#include "reports/XlsxSpreadsheet.h"
+#include "spreadsheet/XlsxSpreadsheet.h"
+#include "ui/ApplicationLifetime.h"
+#include "ui/WidgetMessageService.h"
 
 #include <QApplication>
 

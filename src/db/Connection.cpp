@@ -1,6 +1,6 @@
 #include "Connection.h"
 
-#include "DatabaseError.h"
+#include "SqlDatabase.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -45,7 +45,7 @@ void Connection::open()
         db.close();
     db.setDatabaseName(m_connectionString);
     if (!db.open())
-        throw DatabaseError::fromSqlError(db.lastError(), QStringLiteral("Нет подключения к БД"));
+        throw databaseErrorFrom(db.lastError(), QStringLiteral("Нет подключения к БД"));
 }
 
 void Connection::close()
@@ -58,11 +58,6 @@ void Connection::close()
 bool Connection::isOpen() const
 {
     return QSqlDatabase::database(m_name, false).isOpen();
-}
-
-QSqlDatabase Connection::database() const
-{
-    return QSqlDatabase::database(m_name, false);
 }
 
 } // namespace db

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 
 namespace db {
@@ -21,7 +20,7 @@ public:
     void close();
     bool isOpen() const;
 
-    QSqlDatabase database() const;
+    QString name() const { return m_name; } // Qt's name of the connection
 
     // Kept by Transaction: how many units of work are open on this connection.
     bool inTransaction() const { return m_transactionDepth > 0; }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <stdexcept>
 
-class QSqlError;
-
 namespace db {
 
 // The one exception type for failures of the database layer. It carries the
@@ -12,7 +10,6 @@ namespace db {
 class DatabaseError : public std::runtime_error {
 public:
     explicit DatabaseError(const QString& message);
-    static DatabaseError fromSqlError(const QSqlError& error, const QString& context = {});
 
     QString message() const { return m_message; }
 

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DatabaseError.h"
 #include "OdbcDiagnostics.h"
+#include "SqlDatabase.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,7 +18,7 @@ namespace {
 
 SQLHDBC connectionHandle(Connection& connection)
 {
-    const QSqlDriver* driver = connection.database().driver();
+    const QSqlDriver* driver = sqlDatabase(connection).driver();
     if (!connection.isOpen() || !driver ||
         qstrcmp(driver->metaObject()->className(), "QODBCDriver") != 0)
         throw DatabaseError(QStringLiteral("Нет подключения к БД"));

@@ -2,8 +2,8 @@
 
 #include "Connection.h"
 #include "DatabaseError.h"
-#include "NumberFormat.h"
 #include "SqlExec.h"
+#include "rules/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -313,7 +313,7 @@ double variantNumber(const QVariant& value, const QString& field)
     default:
         break;
     }
-    if (const std::optional<double> number = parseDecimal(value.toString()))
+    if (const std::optional<double> number = rules::parseDecimal(value.toString()))
         return *number;
     throw ConversionError(
         QStringLiteral("\"%1\" не является числом (%2)").arg(value.toString(), field));

@@ -1,10 +1,8 @@
 #include "Transaction.h"
 
 #include "Connection.h"
-#include "DatabaseError.h"
+#include "SqlDatabase.h"
 #include "SqlExec.h"
-
-#include <QSqlError>
 
 namespace db {
 
@@ -20,10 +18,10 @@ Transaction::Transaction(Connection& connection)
     , m_level(connection.transactionDepth() + 1)
 {
     if (m_level == 1) {
-        QSqlDatabase database = m_connection.database();
+        QSqlDatabase database = sqlDatabase(m_connection);
         if (!database.transaction())
-            throw DatabaseError::fromSqlError(database.lastError(),
-                                              QStringLiteral("Не удалось начать транзакцию"));
+            throw databaseErrorFrom(database.lastError(),
+                                    QStringLiteral("Не удалось начать транзакцию"));
     } else {
         execute(m_connection, QStringLiteral("savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);
@@ -35,7 +33,7 @@ Transaction::~Transaction()
 {
     if (!m_done) {
         if (m_level == 1) {
-            m_connection.database().rollback();
+            sqlDatabase(m_connection).rollback();
         } else {
             try {
                 const QString name = savepointName(m_level);
@@ -54,10 +52,10 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (m_level == 1) {
-        QSqlDatabase database = m_connection.database();
+        QSqlDatabase database = sqlDatabase(m_connection);
         if (!database.commit())
-            throw DatabaseError::fromSqlError(database.lastError(),
-                                              QStringLiteral("Не удалось завершить транзакцию"));
+            throw databaseErrorFrom(database.lastError(),
+                                    QStringLiteral("Не удалось завершить транзакцию"));
     } else {
         execute(m_connection, QStringLiteral("release savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);

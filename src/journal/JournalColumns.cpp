@@ -1,6 +1,6 @@
 #include "JournalColumns.h"
 
-QList<db::GridColumn> journalColumns()
+QList<ui::GridColumn> journalColumns()
 {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db/QueryModel.h"
+#include "ui/QueryModel.h"
 
 #include <QList>
 
 // The journal grid's columns, in their fixed positions.
-QList<db::GridColumn> journalColumns();
+QList<ui::GridColumn> journalColumns();

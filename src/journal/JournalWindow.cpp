@@ -7,14 +7,14 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
-#include "core/NamedButton.h"
 #include "core/ProgramLifetime.h"
-#include "core/WaitCursor.h"
 #include "core/Weekdays.h"
-#include "db/GridBinding.h"
-#include "db/QueryModel.h"
 #include "timesheet/TimesheetStore.h"
+#include "ui/GridBinding.h"
+#include "ui/GuardedSlot.h"
+#include "ui/NamedButton.h"
+#include "ui/QueryModel.h"
+#include "ui/WaitCursor.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -63,8 +63,8 @@ JournalWindow::JournalWindow(AppContext& context, QWidget* parent)
     wireActions();
 
     for (int shift = 1; shift <= 4; ++shift)
-        m_models[shift - 1] = new db::QueryModel(m_ctx.data.smena(shift), journalColumns(), this);
-    m_grid = new db::GridBinding(*DBGrid2, this);
+        m_models[shift - 1] = new ui::QueryModel(m_ctx.data.smena(shift), journalColumns(), this);
+    m_grid = new ui::GridBinding(*DBGrid2, this);
     m_grid->setModel(m_models[0]);
     ShowShift(1);
 

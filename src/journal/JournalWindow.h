@@ -21,10 +21,13 @@ class RecordActions;
 class TimesheetStore;
 
 namespace db {
-class GridBinding;
 class Query;
-class QueryModel;
 } // namespace db
+
+namespace ui {
+class GridBinding;
+class QueryModel;
+} // namespace ui
 
 // What the journal's record commands open: "Добавить", "Изменить" and a
 // double-click on a row. Set by whoever creates the record editor.
@@ -107,8 +110,8 @@ private:
     AppContext& m_ctx;
     std::unique_ptr<TimesheetStore> m_timesheet;
     std::unique_ptr<RecordActions> m_actions;
-    std::array<db::QueryModel*, 4> m_models{};
-    db::GridBinding* m_grid = nullptr;
+    std::array<ui::QueryModel*, 4> m_models{};
+    ui::GridBinding* m_grid = nullptr;
     std::function<void()> m_timerHandler;
     RecordOpeners m_openers;
     QWidget* m_calendarPopup = nullptr;

@@ -1,7 +1,7 @@
 #include "DecimalInput.h"
 
 #include "db/DatabaseError.h"
-#include "db/NumberFormat.h"
+#include "rules/NumberFormat.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,7 +22,7 @@ Typed judge(const QString& typed)
 
 double require(const QString& text, const QString& fieldName)
 {
-    if (const std::optional<double> value = db::parseDecimal(text))
+    if (const std::optional<double> value = rules::parseDecimal(text))
         return *value;
     throw db::ConversionError(
         QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), fieldName));

@@ -1,7 +1,7 @@
 #include "NormFormat.h"
 
 #include "db/DatabaseError.h"
-#include "db/NumberFormat.h"
+#include "rules/NumberFormat.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ QString price(double value, const QLocale& locale)
 
 QString editText(double value, const QLocale& locale)
 {
-    return db::formatSqlNumber(value).replace(u'.', locale.decimalPoint());
+    return rules::formatSqlNumber(value).replace(u'.', locale.decimalPoint());
 }
 
 QVariant wholeNumber(const QString& text, const QString& field)
@@ -47,7 +47,7 @@ QVariant number(const QString& text, const QString& field, const QLocale& locale
     if (normalized.isEmpty())
         return QVariant(QMetaType::fromType<double>());
     normalized.replace(locale.decimalPoint(), QStringLiteral("."));
-    if (const std::optional<double> value = db::parseDecimal(normalized))
+    if (const std::optional<double> value = rules::parseDecimal(normalized))
         return *value;
     throw db::ConversionError(
         QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), field));

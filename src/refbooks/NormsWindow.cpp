@@ -5,8 +5,8 @@
 #include "NormTableModel.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
 #include "db/Query.h"
+#include "ui/GuardedSlot.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "OperationTypeStore.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
+#include "ui/GuardedSlot.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

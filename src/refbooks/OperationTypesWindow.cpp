@@ -7,11 +7,11 @@
 #include "SearchKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
-#include "core/NamedButton.h"
-#include "db/GridBinding.h"
-#include "db/QueryModel.h"
+#include "ui/GridBinding.h"
+#include "ui/GuardedSlot.h"
+#include "ui/NamedButton.h"
+#include "ui/QueryModel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -43,8 +43,8 @@ OperationTypesWindow::OperationTypesWindow(AppContext& context, OperationTypeDia
     Button3 = makeButton("Button3", QStringLiteral("Удалить"));
     Button4 = makeButton("Button4", QStringLiteral("Выход"));
 
-    auto* grid = new db::GridBinding(*DBGrid1, this);
-    grid->setModel(new db::QueryModel(m_ctx.data.Vid_oper,
+    auto* grid = new ui::GridBinding(*DBGrid1, this);
+    grid->setModel(new ui::QueryModel(m_ctx.data.Vid_oper,
                                       {{QStringLiteral("VID"), QStringLiteral("Операции")}}, this));
     DBGrid1->setColumnWidth(0, 320);
 

@@ -1,9 +1,9 @@
 #include "OperationsExport.h"
 
-#include "OutputKind.h"
-#include "db/NumberFormat.h"
 #include "db/Query.h"
-#include "reports/Spreadsheet.h"
+#include "rules/NumberFormat.h"
+#include "rules/OutputKind.h"
+#include "spreadsheet/Spreadsheet.h"
 
 namespace operations_export {
 
@@ -33,7 +33,8 @@ bool run(db::Query& list, Spreadsheet& sheet)
         sheet.XlsWriteCell(1, 2, row, list.text(QStringLiteral("VID")));
         // An operation without a rate of its own leaves its cell empty.
         if (!list.isNull(QStringLiteral("CENA")))
-            sheet.XlsWriteCell(1, 3, row, db::formatGeneral(list.number(QStringLiteral("CENA"))));
+            sheet.XlsWriteCell(1, 3, row,
+                               rules::formatGeneral(list.number(QStringLiteral("CENA"))));
         sheet.XlsWriteCell(1, 4, row, outputKindText(list.integer(QStringLiteral("NAIMEN"))));
     }
     sheet.XlsSetVisible(true);

@@ -5,17 +5,17 @@
 #include "OperationFilterContext.h"
 #include "OperationSearch.h"
 #include "OperationsExport.h"
-#include "OutputKind.h"
 #include "PriceDialog.h"
 #include "SearchKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
-#include "core/NamedButton.h"
-#include "core/WaitCursor.h"
-#include "db/GridBinding.h"
-#include "db/QueryModel.h"
+#include "rules/OutputKind.h"
+#include "ui/GridBinding.h"
+#include "ui/GuardedSlot.h"
+#include "ui/NamedButton.h"
+#include "ui/QueryModel.h"
+#include "ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -76,8 +76,8 @@ void OperationsWindow::buildControls()
     Button4 = makeButton("Button4", QStringLiteral("Выход"));
 
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    auto* grid = new db::GridBinding(*DBGrid1, this);
-    grid->setModel(new db::QueryModel(
+    auto* grid = new ui::GridBinding(*DBGrid1, this);
+    grid->setModel(new ui::QueryModel(
         m_ctx.data.Oper,
         {{QStringLiteral("MARKA"), QStringLiteral("Марка"), {}, false, 0, 180},
          {QStringLiteral("VID"), QStringLiteral("Опреция"), {}, false, 0, 200},

@@ -2,13 +2,13 @@
 
 #include "DecimalInput.h"
 #include "OperationTypesWindow.h"
-#include "OutputKind.h"
 #include "ProductListWindow.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
-#include "core/NamedButton.h"
+#include "rules/OutputKind.h"
+#include "ui/GuardedSlot.h"
+#include "ui/NamedButton.h"
 
 #include <QComboBox>
 #include <QGridLayout>

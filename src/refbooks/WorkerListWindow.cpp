@@ -5,9 +5,9 @@
 #include "SearchKeyFilter.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
-#include "db/GridBinding.h"
-#include "db/QueryModel.h"
+#include "ui/GridBinding.h"
+#include "ui/GuardedSlot.h"
+#include "ui/QueryModel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -33,9 +33,9 @@ WorkerListWindow::WorkerListWindow(AppContext& context, QWidget* parent)
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setAutoDefault(false);
 
-    auto* grid = new db::GridBinding(*DBGrid1, this);
+    auto* grid = new ui::GridBinding(*DBGrid1, this);
     grid->setModel(
-        new db::QueryModel(m_ctx.data.Workers,
+        new ui::QueryModel(m_ctx.data.Workers,
                            {{QStringLiteral("fio"), QStringLiteral("ФИО")},
                             {QStringLiteral("s_staffpos_hl"), QStringLiteral("Должность")}},
                            this));

@@ -1,6 +1,6 @@
 #include "TimesheetSql.h"
 
-#include "db/NumberFormat.h"
+#include "rules/NumberFormat.h"
 
 namespace timesheet_sql {
 
@@ -26,7 +26,7 @@ QString sumDay(int workerId, int shift, const QDate& date)
 {
     return QStringLiteral("select sum(time) as tim from accounts_dep.smena where w_id=") +
            n(workerId) + QStringLiteral(" and smena=") + n(shift) +
-           QStringLiteral(" and data=to_date('") + db::formatDate(date) +
+           QStringLiteral(" and data=to_date('") + rules::formatDate(date) +
            QStringLiteral("', 'DD.MM.YYYY') group by w_id, smena, data");
 }
 
@@ -64,7 +64,7 @@ QString dayTotals(const QDate& date)
 {
     return QStringLiteral("select smena, w_id, sum(time) as tim from accounts_dep.smena "
                           "where data=to_date('") +
-           db::formatDate(date) +
+           rules::formatDate(date) +
            QStringLiteral("', 'DD.MM.YYYY') and w_id is not null and smena is not null "
                           "group by smena, w_id");
 }

@@ -1,6 +1,6 @@
-#include "LoginWindow.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
+#include "app/LoginWindow.h"
 #include "journal/JournalWindow.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "ProgramWindows.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
+#include "app/ProgramWindows.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -1,7 +1,7 @@
-#include "LoginWindow.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
-#include "VersionCheck.h"
+#include "app/LoginWindow.h"
+#include "app/VersionCheck.h"
 #include "db/Transaction.h"
 #include "journal/JournalWindow.h"
 

@@ -2,9 +2,9 @@
 #include "db/Command.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
-#include "db/QueryModel.h"
 #include "db/SqlQuote.h"
 #include "db/Transaction.h"
+#include "ui/QueryModel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -193,7 +193,7 @@ private slots:
     {
         db::Query q(m_connection,
                     "select id, s_caption as fio from cmn_contractor.person order by id");
-        db::QueryModel model(q, {{"fio", "ФИО"}});
+        ui::QueryModel model(q, {{"fio", "ФИО"}});
         QList<int> before;
         connect(&model, &QAbstractItemModel::modelAboutToBeReset, this,
                 [&] { before << model.rowCount(); });

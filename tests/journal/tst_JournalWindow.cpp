@@ -1,8 +1,8 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "db/Query.h"
-#include "db/QueryModel.h"
 #include "journal/JournalWindow.h"
+#include "ui/QueryModel.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

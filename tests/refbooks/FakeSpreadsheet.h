@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/Spreadsheet.h"
+#include "spreadsheet/Spreadsheet.h"
 
 #include <QApplication>
 #include <QCursor>

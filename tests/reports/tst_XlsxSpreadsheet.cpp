@@ -1,7 +1,7 @@
 #include "ScriptedMessages.h"
 #include "XlsxReadBack.h"
-#include "reports/CellNumber.h"
-#include "reports/XlsxSpreadsheet.h"
+#include "spreadsheet/CellNumber.h"
+#include "spreadsheet/XlsxSpreadsheet.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ModelSpreadsheet.h"
+#include "spreadsheet/ModelSpreadsheet.h"
 
 // A spreadsheet application held in memory, for the tests of the exports:
 // every workbook, sheet and cell can be read back, and each failure of the

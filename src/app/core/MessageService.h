@@ -13,9 +13,3 @@ public:
     // A deletion question titled "Удаление" with Yes and No; true for Yes.
     virtual bool askDelete(const QString& text) = 0;
 };
-
-class WidgetMessageService : public MessageService {
-public:
-    void showError(const QString& text, const QString& title) override;
-    bool askDelete(const QString& text) override;
-};

@@ -22,9 +22,3 @@ private:
     bool m_terminated = false;
     int m_exitCode = 0;
 };
-
-// Leaves every running event loop, modal ones included.
-class ApplicationLifetime : public ProgramLifetime {
-protected:
-    void onTerminate(int exitCode) override;
-};

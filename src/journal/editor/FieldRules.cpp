@@ -1,8 +1,8 @@
 #include "FieldRules.h"
 
 #include "PieceRate.h"
-#include "db/NumberFormat.h"
-#include "refbooks/OutputKind.h"
+#include "rules/NumberFormat.h"
+#include "rules/OutputKind.h"
 
 #include <QKeyEvent>
 
@@ -38,17 +38,17 @@ std::optional<QString> quantityRefusal(double quantity, double required, int rej
 float consumptionFactor(const QString& goodsName, double mass, double colourQuantity)
 {
     const bool paint = goodsName.toUpper().contains(QStringLiteral("RAL"));
-    return static_cast<float>(db::roundHalfEven(paint ? colourQuantity : mass, 4));
+    return static_cast<float>(rules::roundHalfEven(paint ? colourQuantity : mass, 4));
 }
 
 double proposedConsumption(double quantity, float factor)
 {
-    return db::roundHalfEven(quantity * piece_rate::decimalValue(factor), 4);
+    return rules::roundHalfEven(quantity * piece_rate::decimalValue(factor), 4);
 }
 
 std::optional<QString> consumptionRefusal(double consumption, double lotRemainder)
 {
-    if (db::roundHalfEven(consumption, 3) > db::roundHalfEven(lotRemainder, 3))
+    if (rules::roundHalfEven(consumption, 3) > rules::roundHalfEven(lotRemainder, 3))
         return QStringLiteral("Расход ТМЦ не может быть больше партии!");
     if (!(consumption > 0))
         return QStringLiteral("Расход ТМЦ не может быть 0!");

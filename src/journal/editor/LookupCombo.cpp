@@ -1,7 +1,7 @@
 #include "LookupCombo.h"
 
 #include "db/Query.h"
-#include "db/QueryModel.h"
+#include "ui/QueryModel.h"
 
 #include <QWheelEvent>
 
@@ -11,7 +11,7 @@ LookupCombo::LookupCombo(db::Query& query, const QString& listField, const QStri
     , m_query(query)
     , m_keyField(keyField)
 {
-    setModel(new db::QueryModel(query, {{listField, QString()}}, this));
+    setModel(new ui::QueryModel(query, {{listField, QString()}}, this));
     setModelColumn(0);
     setCurrentIndex(-1);
     // After the model's own reset handling, which would show the first row.

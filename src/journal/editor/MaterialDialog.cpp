@@ -5,14 +5,13 @@
 #include "LookupCombo.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
-#include "core/NamedButton.h"
-#include "db/GridBinding.h"
-#include "db/NumberFormat.h"
-#include "db/QueryModel.h"
 #include "refbooks/DecimalInput.h"
-#include "refbooks/GridDoubleClick.h"
+#include "rules/NumberFormat.h"
+#include "ui/GridBinding.h"
+#include "ui/GuardedSlot.h"
+#include "ui/NamedButton.h"
+#include "ui/QueryModel.h"
 
 #include <QFocusEvent>
 #include <QFormLayout>
@@ -46,7 +45,8 @@ MaterialDialog::MaterialDialog(AppContext& context, QWidget* parent)
     LCB_id_gds_use->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &MaterialDialog::Button1Click));
-    new GridDoubleClick(*DBGrid1, guardedSlot(m_ctx.guard, this, &MaterialDialog::Button1Click));
+    connect(DBGrid1, &QTableView::doubleClicked, this,
+            guardedSlot(m_ctx.guard, this, &MaterialDialog::Button1Click));
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this] {
         v_cmn_gds_in.close();
@@ -65,9 +65,9 @@ void MaterialDialog::buildControls()
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->horizontalHeader()->hide();
-    auto* grid = new db::GridBinding(*DBGrid1, this);
+    auto* grid = new ui::GridBinding(*DBGrid1, this);
     grid->setModel(
-        new db::QueryModel(v_id_cons_use,
+        new ui::QueryModel(v_id_cons_use,
                            {{QStringLiteral("s_full_caption"), QString(), {}, false, 0, 330},
                             {QStringLiteral("f_cons_qty"), QString(),
                              Qt::AlignRight | Qt::AlignVCenter, false, 0, 90}},
@@ -150,7 +150,7 @@ void MaterialDialog::goodsChosen()
                                               gds_attr.number(QStringLiteral("f_mass")),
                                               gds_attr.number(QStringLiteral("f_color_qty")));
     const double quantity = decimal_input::require(m_quantityText, QStringLiteral("Кол-во"));
-    Edit7->setText(db::formatGeneral(field_rules::proposedConsumption(quantity, m_factor)));
+    Edit7->setText(rules::formatGeneral(field_rules::proposedConsumption(quantity, m_factor)));
 }
 
 void MaterialDialog::Button1Click()

@@ -1,6 +1,6 @@
 #include "PieceRate.h"
 
-#include "db/NumberFormat.h"
+#include "rules/NumberFormat.h"
 
 #include <charconv>
 
@@ -18,7 +18,7 @@ double decimalValue(float value)
 
 double rounded(float value)
 {
-    return db::roundHalfEven(decimalValue(value), 4);
+    return rules::roundHalfEven(decimalValue(value), 4);
 }
 
 double withFactors(float basePrice, bool dayOff, int shift)
@@ -40,7 +40,7 @@ double savedRate(float price, bool priceFromPicker, bool dayOff, int shift)
 
 QString sqlText(double rate)
 {
-    return db::formatSqlNumber(rate);
+    return rules::formatSqlNumber(rate);
 }
 
 } // namespace piece_rate

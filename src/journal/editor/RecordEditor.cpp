@@ -11,16 +11,15 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "core/GuardedSlot.h"
 #include "core/MessageService.h"
-#include "db/NumberFormat.h"
 #include "db/ScopedQueryView.h"
 #include "journal/JournalWindow.h"
-#include "journal/RecordActions.h"
 #include "refbooks/DecimalInput.h"
 #include "refbooks/OperationsWindow.h"
 #include "refbooks/WorkerListWindow.h"
+#include "rules/NumberFormat.h"
 #include "timesheet/TimesheetStore.h"
+#include "ui/GuardedSlot.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -125,7 +124,7 @@ void RecordEditor::keyPressEvent(QKeyEvent* event)
 
 void RecordEditor::showPrice()
 {
-    Edit8->setText(db::formatGeneral(piece_rate::rounded(Price)));
+    Edit8->setText(rules::formatGeneral(piece_rate::rounded(Price)));
 }
 
 void RecordEditor::clearWorkerAndOperation()
@@ -197,7 +196,7 @@ void RecordEditor::fillFromJournalRow()
     Edit2->setText(field_rules::operationText(row.text(QStringLiteral("marka")),
                                               row.text(QStringLiteral("vid")),
                                               row.integer(QStringLiteral("naimen"))));
-    Edit3->setText(db::formatGeneral(row.number(QStringLiteral("kol_vo"))).trimmed());
+    Edit3->setText(rules::formatGeneral(row.number(QStringLiteral("kol_vo"))).trimmed());
     Edit4->setText(row.text(QStringLiteral("brak")).trimmed());
     w_id = row.integer(QStringLiteral("w_id"));
     i_id = row.integer(QStringLiteral("i_id"));

@@ -4,10 +4,10 @@
 #include "LookupCombo.h"
 #include "RecordEditor.h"
 #include "RequisitionLink.h"
-#include "core/NamedButton.h"
-#include "db/GridBinding.h"
-#include "db/QueryModel.h"
 #include "refbooks/DecimalInput.h"
+#include "ui/GridBinding.h"
+#include "ui/NamedButton.h"
+#include "ui/QueryModel.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -112,8 +112,8 @@ void RecordEditor::buildControls()
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    auto* materials = new db::GridBinding(*DBGrid1, this);
-    materials->setModel(new db::QueryModel(
+    auto* materials = new ui::GridBinding(*DBGrid1, this);
+    materials->setModel(new ui::QueryModel(
         smena_gds_use,
         {{QStringLiteral("s_caption"), QStringLiteral("ТМЦ"), {}, false, 0, 250},
          {QStringLiteral("s_cons_use_hl"), QStringLiteral("Партия"), {}, false, 0, 250},
@@ -129,8 +129,8 @@ void RecordEditor::buildControls()
 
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    auto* members = new db::GridBinding(*DBGrid2, this);
-    members->setModel(new db::QueryModel(
+    auto* members = new ui::GridBinding(*DBGrid2, this);
+    members->setModel(new ui::QueryModel(
         m_brigade->fio_smena_gds,
         {{QStringLiteral("s_caption"), QStringLiteral("Фамилия Имя Отчество"), {}, false, 0, 300},
          {QStringLiteral("id"), QStringLiteral("id"), {}, true}},

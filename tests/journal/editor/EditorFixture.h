@@ -4,9 +4,9 @@
 #include "TestDatabase.h"
 #include "WindowDriving.h"
 #include "db/Query.h"
+#include "editor/LookupCombo.h"
+#include "editor/RecordEditor.h"
 #include "journal/JournalWindow.h"
-#include "journal/editor/LookupCombo.h"
-#include "journal/editor/RecordEditor.h"
 #include "refbooks/RefbookWindows.h"
 
 #include <QLineEdit>

@@ -1,7 +1,6 @@
 #include "EditorFixture.h"
-#include "journal/RecordActions.h"
-#include "journal/editor/Brigade.h"
-#include "journal/editor/MaterialDialog.h"
+#include "editor/Brigade.h"
+#include "editor/MaterialDialog.h"
 
 #include <QTableView>
 
@@ -108,7 +107,7 @@ private slots:
         QVERIFY(m_h->editor->materialDialog().LCB_id_gds_use->currentText().isEmpty());
         QCOMPARE(m_h->editor->materialDialog().Edit7->text(), QStringLiteral("0"));
 
-        m_h->journal->recordActions().accept(m_h->app.data.Smena1);
+        m_h->journal->Button5Click(); // "Принять"
         QVERIFY(m_h->app.messages.errors.isEmpty());
         QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where ok = 'ok'"), 1);
     }

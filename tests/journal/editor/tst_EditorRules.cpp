@@ -1,6 +1,6 @@
-#include "db/NumberFormat.h"
-#include "journal/editor/FieldRules.h"
-#include "journal/editor/PieceRate.h"
+#include "editor/FieldRules.h"
+#include "editor/PieceRate.h"
+#include "rules/NumberFormat.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -100,7 +100,8 @@ private slots:
         QFETCH(double, quantity);
         QFETCH(QString, proposed);
         const float factor = field_rules::consumptionFactor(goods, 0.75, 0.05);
-        QCOMPARE(db::formatGeneral(field_rules::proposedConsumption(quantity, factor)), proposed);
+        QCOMPARE(rules::formatGeneral(field_rules::proposedConsumption(quantity, factor)),
+                 proposed);
     }
 
     void consumptionAgainstTheLot_data()

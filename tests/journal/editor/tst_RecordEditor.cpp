@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
-#include "journal/editor/Brigade.h"
-#include "journal/editor/RequisitionLink.h"
+#include "editor/Brigade.h"
+#include "editor/RequisitionLink.h"
 
 #include <QAccessible>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 #include "db/Command.h"
-#include "journal/editor/RecordStore.h"
+#include "editor/RecordStore.h"
 #include "timesheet/TimesheetStore.h"
 
 #include <QCheckBox>

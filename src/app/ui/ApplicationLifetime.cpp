@@ -1,4 +1,4 @@
-#include "ProgramLifetime.h"
+#include "ApplicationLifetime.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "MessageService.h"
+#include "WidgetMessageService.h"
 
 #include <QApplication>
 #include <QMessageBox>

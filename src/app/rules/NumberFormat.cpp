@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace db {
+namespace rules {
 
 double roundHalfEven(double value, int decimals)
 {
@@ -73,4 +73,4 @@ std::optional<double> parseDecimal(const QString& text)
     return value;
 }
 
-} // namespace db
+} // namespace rules

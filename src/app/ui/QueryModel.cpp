@@ -1,12 +1,14 @@
 #include "QueryModel.h"
 
-#include "NumberFormat.h"
-#include "Query.h"
+#include "db/Query.h"
+#include "rules/NumberFormat.h"
 
 #include <QDateTime>
 #include <QFont>
 
-namespace db {
+namespace ui {
+
+using db::Query;
 
 QueryModel::QueryModel(Query& query, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent)
@@ -43,9 +45,9 @@ QString QueryModel::displayText(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return formatGeneral(value.toDouble());
+        return rules::formatGeneral(value.toDouble());
     case QMetaType::QDate:
-        return formatDate(value.toDate());
+        return rules::formatDate(value.toDate());
     case QMetaType::QDateTime:
         return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     default:
@@ -87,4 +89,4 @@ QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int ro
     }
 }
 
-} // namespace db
+} // namespace ui

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-namespace db {
+namespace rules {
 
 // Rounds to the given number of decimals; an exact half (as written in
 // decimal, not as the nearest binary double) goes to the even neighbour.
@@ -21,4 +21,4 @@ QString formatDate(const QDate& date);
 // ignored; nothing for any other text, infinities and NaN included.
 std::optional<double> parseDecimal(const QString& text);
 
-} // namespace db
+} // namespace rules

@@ -1,4 +1,4 @@
-#include "db/NumberFormat.h"
+#include "rules/NumberFormat.h"
 
 #include <QtTest>
 
@@ -27,7 +27,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, decimals);
         QFETCH(double, rounded);
-        QCOMPARE(db::roundHalfEven(value, decimals), rounded);
+        QCOMPARE(rules::roundHalfEven(value, decimals), rounded);
     }
 
     void writesGeneralFormat_data()
@@ -57,25 +57,25 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, display);
         QFETCH(QString, sql);
-        QCOMPARE(db::formatGeneral(value), display);
-        QCOMPARE(db::formatSqlNumber(value), sql);
+        QCOMPARE(rules::formatGeneral(value), display);
+        QCOMPARE(rules::formatSqlNumber(value), sql);
     }
 
     void writesDatesDayFirst()
     {
-        QCOMPARE(db::formatDate(QDate(2024, 3, 2)), QStringLiteral("02.03.2024"));
-        QCOMPARE(db::formatDate(QDate(2021, 12, 31)), QStringLiteral("31.12.2021"));
+        QCOMPARE(rules::formatDate(QDate(2024, 3, 2)), QStringLiteral("02.03.2024"));
+        QCOMPARE(rules::formatDate(QDate(2021, 12, 31)), QStringLiteral("31.12.2021"));
     }
 
     void readsCommaOrPoint()
     {
-        QCOMPARE(db::parseDecimal("2,5"), std::optional<double>(2.5));
-        QCOMPARE(db::parseDecimal(" 10.25 "), std::optional<double>(10.25));
-        QCOMPARE(db::parseDecimal("-3"), std::optional<double>(-3));
-        QVERIFY(!db::parseDecimal(""));
-        QVERIFY(!db::parseDecimal("1,2,3"));
-        QVERIFY(!db::parseDecimal("inf"));
-        QVERIFY(!db::parseDecimal("nan"));
+        QCOMPARE(rules::parseDecimal("2,5"), std::optional<double>(2.5));
+        QCOMPARE(rules::parseDecimal(" 10.25 "), std::optional<double>(10.25));
+        QCOMPARE(rules::parseDecimal("-3"), std::optional<double>(-3));
+        QVERIFY(!rules::parseDecimal(""));
+        QVERIFY(!rules::parseDecimal("1,2,3"));
+        QVERIFY(!rules::parseDecimal("inf"));
+        QVERIFY(!rules::parseDecimal("nan"));
     }
 };
 

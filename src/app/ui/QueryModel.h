@@ -5,8 +5,10 @@
 #include <QString>
 
 namespace db {
-
 class Query;
+}
+
+namespace ui {
 
 struct GridColumn {
     QString field;
@@ -21,9 +23,9 @@ struct GridColumn {
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    QueryModel(Query& query, QList<GridColumn> columns, QObject* parent = nullptr);
+    QueryModel(db::Query& query, QList<GridColumn> columns, QObject* parent = nullptr);
 
-    Query& query() const { return *m_query; }
+    db::Query& query() const { return *m_query; }
     const QList<GridColumn>& columns() const { return m_columns; }
     int columnOfField(const QString& field) const;
 
@@ -36,8 +38,8 @@ public:
     static QString displayText(const QVariant& value);
 
 private:
-    Query* m_query;
+    db::Query* m_query;
     QList<GridColumn> m_columns;
 };
 
-} // namespace db
+} // namespace ui

@@ -4,7 +4,7 @@
 
 class QTableView;
 
-namespace db {
+namespace ui {
 
 class QueryModel;
 
@@ -29,4 +29,4 @@ private:
     bool m_syncing = false;
 };
 
-} // namespace db
+} // namespace ui

@@ -1,13 +1,15 @@
 #include "GridBinding.h"
 
-#include "Query.h"
 #include "QueryModel.h"
+#include "db/Query.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
 
-namespace db {
+namespace ui {
+
+using db::Query;
 
 GridBinding::GridBinding(QTableView& view, QObject* parent)
     : QObject(parent)
@@ -83,4 +85,4 @@ void GridBinding::selectCurrentRow()
     m_syncing = false;
 }
 
-} // namespace db
+} // namespace ui

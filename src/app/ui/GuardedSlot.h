@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorGuard.h"
+#include "core/ErrorGuard.h"
 
 // A slot that runs a window's handler through the default error display.
 template <class Window>
