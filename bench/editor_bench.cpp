@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,20 @@ PGresult* fetch(PGconn* pg, const QString& sql)
     return result;
 }
 
+template <typename Work> double milliseconds(Work& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -56,7 +73,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::string host = bench::requireEnv("PIECEWORK_BENCH_PGHOST");
-    const int runs = 15;
+    const int runs = 21;
     ensureRequisitions(host);
 
     db::Connection connection;
@@ -73,7 +90,7 @@ int main(int argc, char* argv[])
     int requisitions = 0;
     int lines = 0;
     int fetchedLines = 0;
-    const double layer = bench::medianMilliseconds(runs, [&] {
+    const auto layerWork = [&] {
         link.close();
         link.openForAdd();
         link.LCB_id_doc->setCurrentIndex(chosenRow);
@@ -82,15 +99,14 @@ int main(int argc, char* argv[])
         requisitions = link.v_mnf_requisition.rowCount();
         lines = link.v_mnf_requisition_item.rowCount();
         chosenId = link.LCB_id_doc->key();
-    });
-    link.v_mnf_requisition_item.setFiltered(false);
-    fetchedLines = link.v_mnf_requisition_item.rowCount();
+    };
+    layerWork();
 
     bench::PgConnection pg(host);
     const std::string chosenText = chosenId.toString().toStdString();
     size_t checksum = 0;
     int floorLines = 0;
-    const double floor = bench::medianMilliseconds(runs, [&] {
+    const auto floorWork = [&] {
         PGresult* docs = fetch(pg.get(), editor_sql::requisitions());
         for (int r = 0; r < PQntuples(docs); ++r) {
             for (int c = 0; c < PQnfields(docs); ++c)
@@ -107,7 +123,20 @@ int main(int argc, char* argv[])
         }
         PQclear(docs);
         PQclear(items);
-    });
+    };
+
+    // Turn about, so that both sides meet the same load of a shared machine.
+    std::vector<double> layerTimes;
+    std::vector<double> floorTimes;
+    floorWork();
+    for (int i = 0; i < runs; ++i) {
+        layerTimes.push_back(milliseconds(layerWork));
+        floorTimes.push_back(milliseconds(floorWork));
+    }
+    const double layer = median(layerTimes);
+    const double floor = median(floorTimes);
+    link.v_mnf_requisition_item.setFiltered(false);
+    fetchedLines = link.v_mnf_requisition_item.rowCount();
 
     std::printf("requisitions offered: %d, lines fetched: %d, lines of the chosen one: %d (%d)\n",
                 requisitions, fetchedLines, lines, floorLines);

@@ -2,7 +2,8 @@
 
 #include "EditorSql.h"
 #include "core/MessageService.h"
-#include "db/DatabaseError.h"
+
+#include <exception>
 
 namespace {
 const QString saveFailed = QStringLiteral("Невозможно сохранить данные в БД!");
@@ -46,7 +47,7 @@ void Brigade::addMember(int recordId, int personId)
     ins_person.setParam(QStringLiteral("p_id"), personId);
     try {
         ins_person.execute();
-    } catch (const db::DatabaseError&) {
+    } catch (const std::exception&) {
         m_messages.showError(saveFailed);
     }
     fio_smena_gds.open();
@@ -70,7 +71,8 @@ void Brigade::divide(int recordId)
     save_all.setParam(QStringLiteral("s_id"), recordId);
     try {
         save_all.execute();
-    } catch (const db::DatabaseError&) {
+    } catch (const std::exception&) {
+        // The editor closes all the same: the operator sees only this.
         m_messages.showError(saveFailed);
     }
 }

@@ -35,7 +35,8 @@ qlonglong LookupCombo::keyNumber() const
 void LookupCombo::showKey()
 {
     int row = -1;
-    if (!m_key.isNull() && m_query.isOpen() && m_query.locate(m_keyField, m_key))
+    // A list without the key field (not open yet) shows nothing chosen.
+    if (!m_key.isNull() && m_query.fieldIndex(m_keyField) >= 0 && m_query.locate(m_keyField, m_key))
         row = m_query.rowNumber() - 1;
     const QSignalBlocker quiet(this);
     setCurrentIndex(row);
@@ -43,9 +44,10 @@ void LookupCombo::showKey()
 
 void LookupCombo::choose(int row)
 {
-    if (row < 0 || !m_query.goToRow(row + 1))
+    const int column = m_query.fieldIndex(m_keyField);
+    if (row < 0 || column < 0 || !m_query.goToRow(row + 1))
         return;
-    m_key = m_query.value(m_keyField);
+    m_key = m_query.valueAt(row, column);
     emit chosen();
 }
 

@@ -24,7 +24,8 @@ RequisitionLink::RequisitionLink(db::Connection& connection, QWidget* parent)
 
 void RequisitionLink::narrowLines(const QString& idDocText)
 {
-    v_mnf_requisition_item.setFiltered(false);
+    // Straight from one requisition's lines to the other's: the whole list of
+    // lines is never shown in between.
     v_mnf_requisition_item.setFilter(idDocText.isEmpty() ? noLines
                                                          : QStringLiteral("id_doc=") + idDocText);
     v_mnf_requisition_item.setFiltered(true);
