@@ -1,6 +1,7 @@
 #include "LoginWindow.h"
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
 #include "core/ProgramLifetime.h"
@@ -82,7 +83,7 @@ void LoginWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        m_ctx.guard.run([this] { FormActivate(); });
+        activate();
 }
 
 void LoginWindow::changeEvent(QEvent* event)
@@ -95,8 +96,20 @@ void LoginWindow::changeEvent(QEvent* event)
         m_leftWhileShown = true;
     else if (m_leftWhileShown) {
         m_leftWhileShown = false;
-        m_ctx.guard.run([this] { FormActivate(); });
+        activate();
     }
+}
+
+// Confirming an error box gives the window the focus back: an activation that
+// failed is not tried again for 30 seconds, as the journal's timer does, so the
+// operator can still reach "Вход" and "Отмена".
+void LoginWindow::activate()
+{
+    const QDateTime now = m_ctx.clock.now();
+    if (m_failedActivation.isValid() && m_failedActivation.secsTo(now) < 30)
+        return;
+    const bool done = m_ctx.guard.run([this] { FormActivate(); });
+    m_failedActivation = done ? QDateTime() : now;
 }
 
 void LoginWindow::closeEvent(QCloseEvent* event)
@@ -139,6 +152,9 @@ void LoginWindow::Button1Click()
         }
         connection.open();
     } catch (...) {
+        m_ctx.guard.record(QStringLiteral("Вход не выполнен (пользователь: ") +
+                           m_journal.LoginName + QStringLiteral("): ") +
+                           ErrorGuard::describe(std::current_exception()));
         m_ctx.messages.showError(QStringLiteral("Подключение к БД отсутсвует (сервер: ") +
                                  m_serverArgument + QStringLiteral(", БД: ") + m_databaseArgument +
                                  u')');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 #include <functional>
 
@@ -38,10 +39,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void activate();
+
     AppContext& m_ctx;
     JournalWindow& m_journal;
     QString m_serverArgument;
     QString m_databaseArgument;
     std::function<void()> m_activationCheck;
     bool m_leftWhileShown = false;
+    QDateTime m_failedActivation; // when the last activation stopped on an error
 };

@@ -3,16 +3,16 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/ErrorLog.h"
 #include "db/ConnectionString.h"
 #include "spreadsheet/XlsxSpreadsheet.h"
 #include "ui/ApplicationLifetime.h"
+#include "ui/GuardedApplication.h"
 #include "ui/WidgetMessageService.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("piecework"));
     const QStringList arguments = QApplication::arguments();
     const QString serverArgument = arguments.value(1);
@@ -25,6 +25,10 @@ int main(int argc, char* argv[])
     AppContext context{data, messages, clock, lifetime, AppConfig::load(), programBuildStamp()};
     XlsxSpreadsheet spreadsheet(messages);
     context.spreadsheet = &spreadsheet;
+    ErrorLog log(ErrorLog::defaultPath());
+    context.guard.setLog(&log);
+    context.guard.setWindowNamer(&GuardedApplication::activeWindowName);
+    app.setErrorGuard(&context.guard);
 
     // Without its connection the program cannot even check its version: it ends here.
     const bool connected = context.guard.run([&] {

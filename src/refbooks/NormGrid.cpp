@@ -103,7 +103,8 @@ void NormGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (m_inCurrentChange)
         return; // the change of the current cell re-reads when it is done
-    reloadIfWritten();
+    if (!m_guard.run([this] { reloadIfWritten(); }))
+        return;
     if (hint == QAbstractItemDelegate::EditNextItem)
         setCurrentIndex(moveCursor(MoveNext, Qt::NoModifier));
     else if (hint == QAbstractItemDelegate::EditPreviousItem)
@@ -123,7 +124,7 @@ void NormGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     }
     if (previous.isValid() && current.row() != previous.row() && m_model.isNewRow(previous.row()))
         m_model.dropNewRow();
-    reloadIfWritten();
+    m_guard.run([this] { reloadIfWritten(); });
 }
 
 void NormGrid::mousePressEvent(QMouseEvent* event)

@@ -36,10 +36,10 @@ NormTableModel::NormTableModel(db::Query& norm, QObject* parent)
 void NormTableModel::reload()
 {
     const bool keepNewRow = newRow() >= 0;
-    beginResetModel();
+    // Read first: a failed read leaves the grid showing the rows it had.
     m_norm.reopen();
-    m_rows.clear();
-    m_rows.reserve(m_norm.rowCount() + 1);
+    std::vector<Row> rows;
+    rows.reserve(m_norm.rowCount() + 1);
     const int idColumn = m_norm.fieldIndex(QStringLiteral("id"));
     const int columns[3] = {m_norm.fieldIndex(QStringLiteral("norma")),
                             m_norm.fieldIndex(QStringLiteral("price")),
@@ -49,10 +49,12 @@ void NormTableModel::reload()
         row.id = m_norm.valueAt(r, idColumn).toInt();
         for (int c = 0; c < 3; ++c)
             row.values[c] = m_norm.valueAt(r, columns[c]);
-        m_rows.push_back(row);
+        rows.push_back(row);
     }
-    if (keepNewRow || m_rows.empty())
-        m_rows.push_back(Row{});
+    if (keepNewRow || rows.empty())
+        rows.push_back(Row{});
+    beginResetModel();
+    m_rows.swap(rows);
     endResetModel();
 }
 

@@ -57,6 +57,20 @@ void OperationTypeDialog::showEvent(QShowEvent* event)
         Edit1->setFocus();
 }
 
+void OperationTypeDialog::startNew()
+{
+    Edit1->clear();
+    setWindowTitle(QStringLiteral("Заведение нового вида операций"));
+    Mode = EntryMode::New;
+}
+
+void OperationTypeDialog::startChange(const QString& name)
+{
+    setWindowTitle(QStringLiteral("Изменение данных вида операции"));
+    Mode = EntryMode::Change;
+    Edit1->setText(name);
+}
+
 void OperationTypeDialog::Button1Click()
 {
     const QString name = Edit1->text().trimmed();
@@ -69,7 +83,7 @@ void OperationTypeDialog::Button1Click()
     const QString duplicate = QStringLiteral("Такая операция уже заведена!");
     DataModule& data = m_ctx.data;
     db::Query& types = data.Vid_oper;
-    if (Mode == New) {
+    if (Mode == EntryMode::New) {
         if (data.CheckDuplicate(operation_types::duplicateOfNewSql(upper), duplicate))
             return;
         operation_types::insert(data.ADO_DB, name);

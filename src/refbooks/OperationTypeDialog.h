@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryMode.h"
+
 #include <QDialog>
 
 struct AppContext;
@@ -10,13 +12,15 @@ class QPushButton;
 class OperationTypeDialog : public QDialog {
     Q_OBJECT
 public:
-    enum EntryMode { New = 1, Change = 2 };
-
     explicit OperationTypeDialog(AppContext& context, QWidget* parent = nullptr);
+
+    // The two ways the dialog starts: empty for a new type, or with the name to change.
+    void startNew();
+    void startChange(const QString& name);
 
     void Button1Click(); // "Записать"
 
-    int Mode = New;
+    EntryMode Mode = EntryMode::New;
 
     QLineEdit* Edit1;
     QPushButton* Button1;

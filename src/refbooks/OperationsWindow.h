@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ListWindow.h"
 
 #include <optional>
 
@@ -9,9 +9,7 @@ class NormsWindow;
 class OperationFilterContext;
 class PriceDialog;
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace db {
 class Query;
@@ -28,11 +26,9 @@ struct OperationPick {
 
 // The operations with their count of norms and lowest norm price: managed from
 // the journal's menu, picked by the record editor.
-class OperationsWindow : public QDialog {
+class OperationsWindow : public ListWindow {
     Q_OBJECT
 public:
-    enum ListMode { Management = 0, Pick = 1 };
-
     OperationsWindow(AppContext& context, PriceDialog& priceDialog, NormsWindow& norms,
                      QWidget* parent = nullptr);
 
@@ -50,33 +46,25 @@ public:
     // afterwards. Empty when nothing was picked.
     std::optional<OperationPick> pickOperation(std::optional<int> currentOperationId);
 
-    void FormActivate();
+    void FormActivate() override;
     void Button1Click(); // "Добавить"
     void Button2Click(); // "Изменить" or "Выбрать"
     void Button3Click(); // "Удалить"
     void Button5Click(); // "Excel"
     void DBGrid1DblClick();
-    void Edit1Change();
+    void Edit1Change() override;
 
-    int Mode = Management;
-
-    QTableView* DBGrid1;
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button5;
     QCheckBox* CheckBox1;
-    QLineEdit* Edit1;
     QPushButton* Button4;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
     void pick();
 
-    AppContext& m_ctx;
     PriceDialog& m_priceDialog;
     NormsWindow& m_norms;
     db::Query* m_xlsRep;

@@ -5,6 +5,7 @@
 #include "ProductListWindow.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
+#include "core/DataModuleSql.h"
 #include "core/MessageService.h"
 #include "rules/OutputKind.h"
 #include "ui/GuardedSlot.h"
@@ -19,15 +20,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-QString duplicateSql(const QString& head, int typeId, int kind, int productId)
-{
-    return head + QStringLiteral(" as cnt from accounts_dep.OPER where vid=") +
-           QString::number(typeId) + QStringLiteral(" and naimen=") + QString::number(kind) +
-           QStringLiteral(" and i_id=") + QString::number(productId);
-}
-} // namespace
 
 PriceDialog::PriceDialog(AppContext& context, ProductListWindow& products,
                          OperationTypesWindow& types, QWidget* parent)
@@ -113,14 +105,14 @@ void PriceDialog::startNew()
     ComboBox1->setCurrentIndex(0);
     Edit3->setEnabled(true);
     setWindowTitle(QStringLiteral("Заведение новой цены за операцию"));
-    Mode = New;
+    Mode = EntryMode::New;
 }
 
 void PriceDialog::startChange()
 {
     const db::Query& operations = m_ctx.data.Oper;
     setWindowTitle(QStringLiteral("Изменение данных о цене за операцию"));
-    Mode = Change;
+    Mode = EntryMode::Change;
     Edit1->setText(operations.text(QStringLiteral("MARKA")).trimmed());
     Edit2->setText(operations.text(QStringLiteral("VID")).trimmed());
     ComboBox1->setCurrentIndex(outputKindIndex(operations.integer(QStringLiteral("NAIMEN"))));
@@ -156,10 +148,9 @@ void PriceDialog::Button1Click()
     const int productId = ChosenProductId;
     const QString duplicate = QStringLiteral("Операция с такими параметрами уже заведена!");
     DataModule& data = m_ctx.data;
-    if (Mode == New) {
-        if (data.CheckDuplicate(
-                duplicateSql(QStringLiteral("select count(ID)"), typeId, kind, productId),
-                duplicate))
+    if (Mode == EntryMode::New) {
+        if (data.CheckDuplicate(sql::operDuplicateCount(typeId, kind, productId, std::nullopt),
+                                duplicate))
             return;
         // A malformed price stops here, before anything is written.
         const double minPrice = decimal_input::require(Edit3->text(), QStringLiteral("min Цена"));
@@ -170,10 +161,7 @@ void PriceDialog::Button1Click()
         data.Oper_ins.execute();
     } else {
         const int id = data.Oper.integer(QStringLiteral("id"));
-        if (data.CheckDuplicate(
-                duplicateSql(QStringLiteral("select count(*)"), typeId, kind, productId) +
-                    QStringLiteral(" and id<>") + QString::number(id),
-                duplicate))
+        if (data.CheckDuplicate(sql::operDuplicateCount(typeId, kind, productId, id), duplicate))
             return;
         data.Oper_ed.setParam(QStringLiteral("oper_vid"), typeId);
         data.Oper_ed.setParam(QStringLiteral("naimen"), kind);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryMode.h"
+
 #include <QDialog>
 
 struct AppContext;
@@ -14,8 +16,6 @@ class QPushButton;
 class PriceDialog : public QDialog {
     Q_OBJECT
 public:
-    enum EntryMode { New = 1, Change = 2 };
-
     PriceDialog(AppContext& context, ProductListWindow& products, OperationTypesWindow& types,
                 QWidget* parent = nullptr);
 
@@ -27,7 +27,7 @@ public:
     void Button3Click(); // product picker
     void Button4Click(); // operation type picker
 
-    int Mode = New;
+    EntryMode Mode = EntryMode::New;
     // Set only by the pickers and by startChange().
     int ChosenTypeId = 0;
     int ChosenProductId = 0;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "ListWindow.h"
 
 #include <optional>
 
 struct AppContext;
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 // What a pick hands back; a pick from an empty list hands back an empty mark and id 0.
 struct ProductPick {
@@ -16,7 +14,7 @@ struct ProductPick {
 };
 
 // The product list, used as a picker by the price dialog. A double-click picks.
-class ProductListWindow : public QDialog {
+class ProductListWindow : public ListWindow {
     Q_OBJECT
 public:
     explicit ProductListWindow(AppContext& context, QWidget* parent = nullptr);
@@ -25,20 +23,10 @@ public:
     // afterwards the field is hidden and the products closed. Empty without a pick.
     std::optional<ProductPick> pickProduct();
 
-    void FormActivate();
     void DBGrid1DblClick();
-    void Edit1Change();
 
-    int Mode = 1;
-
-    QTableView* DBGrid1;
-    QLineEdit* Edit1;
     QPushButton* Button4;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    AppContext& m_ctx;
     std::optional<ProductPick> m_pick;
 };

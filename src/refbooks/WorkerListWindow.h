@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "ListWindow.h"
 
 #include <optional>
 
 struct AppContext;
-class QLineEdit;
 class QPushButton;
-class QTableView;
 
 // The row a pick hands back: the worker's name, number and person id.
 struct WorkerRow {
@@ -22,7 +20,7 @@ struct WorkerPick {
 };
 
 // The worker list, used as a picker by the record editor.
-class WorkerListWindow : public QDialog {
+class WorkerListWindow : public ListWindow {
     Q_OBJECT
 public:
     explicit WorkerListWindow(AppContext& context, QWidget* parent = nullptr);
@@ -31,21 +29,14 @@ public:
     // pick button, and closes the workers again. Empty without a pick.
     std::optional<WorkerPick> pickWorker();
 
-    void FormActivate();
+    void FormActivate() override;
     void Button2Click(); // pick, also a double-click
-    void Edit1Change();
 
     int Picked = 0;
 
-    QTableView* DBGrid1;
     QPushButton* Button2;
-    QLineEdit* Edit1;
     QPushButton* Button4;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    AppContext& m_ctx;
     std::optional<WorkerRow> m_row;
 };

@@ -1,17 +1,20 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "app/LoginWindow.h"
+#include "core/ErrorLog.h"
 #include "journal/JournalWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -121,6 +124,9 @@ private slots:
     void wrongPasswordEndsTheProgram()
     {
         Session s(testdb::host(), "vesna_dev");
+        QTemporaryDir state;
+        ErrorLog log(state.filePath("errors.log"));
+        s.app.context.guard.setLog(&log);
         const JournalSeen seen = s.logIn("operator1", "wrong");
         QVERIFY(!seen.shown);
         QCOMPARE(s.app.messages.errors.size(), 1);
@@ -130,6 +136,12 @@ private slots:
                      .arg(testdb::host()));
         QVERIFY(s.app.lifetime.isTerminated());
         QVERIFY(!s.app.data.ADO_DB.isOpen());
+        // The failure is logged with the server's reason, which the message box leaves out.
+        QFile logged(log.filePath());
+        QVERIFY(logged.open(QIODevice::ReadOnly));
+        const QString entry = QString::fromUtf8(logged.readAll());
+        QVERIFY2(entry.contains("Вход не выполнен (пользователь: operator1)"), qPrintable(entry));
+        QVERIFY2(entry.contains("password authentication failed"), qPrintable(entry));
     }
 
     void commandLineAccountIsCheckedByTheServer()

@@ -43,7 +43,7 @@ private slots:
         m_windows->journal.DateT->setDate(QDate(2020, 1, 1));
         m_windows->journal.ActionOperationTypes->trigger();
         QVERIFY(shown);
-        QCOMPARE(types.Mode, int(OperationTypesWindow::Management));
+        QCOMPARE(types.Mode, ListMode::Management);
         QCOMPARE(rows, 2);
         QCOMPARE(change, QStringLiteral("Изменить"));
         QVERIFY(!m_app->data.Vid_oper.isOpen());                          // closed with the window
@@ -63,7 +63,7 @@ private slots:
         });
         m_windows->journal.ActionPrices->trigger();
         QVERIFY(shown);
-        QCOMPARE(operations.Mode, int(OperationsWindow::Management));
+        QCOMPARE(operations.Mode, ListMode::Management);
         QCOMPARE(rows, 2);
         QVERIFY(!m_app->data.Oper.isOpen());
     }

@@ -5,8 +5,11 @@
 #include "db/Transaction.h"
 #include "journal/JournalWindow.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -173,6 +176,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_admin.count("select count(*) from accounts_dep.ver"), 1, 3000);
         QTest::qWait(100);
         QCOMPARE(m_app->messages.errors.size(), errors); // back to normal
+    }
+
+    // Confirming the error box gives the login window the focus back; the
+    // failed check must not come back at once, or neither button is reachable.
+    void failedCheckOnTheLoginWindowComesBackAtMostEvery30Seconds()
+    {
+        JournalWindow journal(m_app->context);
+        LoginWindow login(m_app->context, journal, {}, {});
+        VersionCheck check(m_app->context, [&] { login.Timer1->start(); });
+        int checks = 0;
+        login.setActivationCheck([&] {
+            ++checks;
+            check.CheckProgramVersion();
+        });
+        m_admin.exec("alter table accounts_dep.ver rename to ver_gone");
+        const auto restore = qScopeGuard(
+            [this] { m_admin.exec("alter table accounts_dep.ver_gone rename to ver"); });
+        const auto reactivate = [&] {
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(&login);
+        };
+
+        login.show();
+        reactivate();
+        reactivate();
+        QCOMPARE(checks, 1);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QVERIFY(m_app->messages.errors[0].text.contains("ver"));
+        QVERIFY(login.isVisible() && login.Button1->isEnabled() && login.Button2->isEnabled());
+        QVERIFY(!m_app->lifetime.isTerminated());
+
+        m_app->clock.set(m_app->clock.now().addSecs(31));
+        reactivate();
+        QCOMPARE(checks, 2);
+        QCOMPARE(m_app->messages.errors.size(), 2);
     }
 
 private:

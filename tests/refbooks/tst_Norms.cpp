@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The norms of an operation, edited in place from the operations window.
@@ -156,6 +157,32 @@ private slots:
         QVERIFY(!grid().cellEditor());
         QVERIFY(m_app->messages.errors.isEmpty());
         norms().hide();
+    }
+
+    // The cell is written, then the rows cannot be re-read: the error reaches
+    // the error display once, the grid keeps its rows and the window closes cleanly.
+    void failedReloadAfterACellCommitIsShownOnce()
+    {
+        norms().prepareFor(3);
+        norms().show();
+        QVERIFY(typeInto(0, NormTableModel::PrizeColumn, "77"));
+        m_admin.exec("revoke select on accounts_dep.norm from sys");
+        m_admin.exec("grant select (id, o_id) on accounts_dep.norm to sys");
+        const auto restore =
+            qScopeGuard([this] { m_admin.exec("grant select on accounts_dep.norm to sys"); });
+        const QRect target =
+            grid().visualRect(grid().model()->index(1, NormTableModel::NormaColumn));
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, target.center());
+
+        QCOMPARE(m_admin.count("select prize from accounts_dep.norm where o_id = 3 and norma = 20"),
+                 77);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QVERIFY2(m_app->messages.errors[0].text.contains("permission denied"),
+                 qPrintable(m_app->messages.errors[0].text));
+        QCOMPARE(grid().model()->rowCount(), 2);
+        QVERIFY(!grid().cellEditor());
+        norms().hide();
+        QVERIFY(!norms().isVisible());
     }
 
     void untouchedNewRowIsNotCarriedToTheNextOperation()

@@ -53,7 +53,7 @@ private slots:
         QVERIFY(deleteShown);
         QVERIFY(!searchShown);
         QCOMPARE(changeCaption, QStringLiteral("Изменить"));
-        QCOMPARE(m_window->Mode, 0);
+        QCOMPARE(m_window->Mode, ListMode::Management);
         QVERIFY(!types().isOpen());
     }
 
@@ -74,7 +74,7 @@ private slots:
         QFETCH(QString, stored);
         m_window->prepareManagement();
         QString caption;
-        int mode = 0;
+        EntryMode mode = EntryMode::New;
         bool closed = false;
         whileModal(
             *m_dialog,
@@ -88,7 +88,7 @@ private slots:
             },
             [&] { m_window->Button1->click(); });
         QCOMPARE(caption, QStringLiteral("Заведение нового вида операций"));
-        QCOMPARE(mode, 1);
+        QCOMPARE(mode, EntryMode::New);
         QVERIFY(closed);
         QVERIFY(m_app->messages.errors.isEmpty());
         QCOMPARE(m_admin.count(QStringLiteral("select count(*) from accounts_dep.vid_oper "
@@ -170,7 +170,7 @@ private slots:
         m_window->prepareManagement();
         QVERIFY(types().locate("id", 2));
         QString caption, shown;
-        int mode = 0;
+        EntryMode mode = EntryMode::New;
         whileModal(
             *m_dialog,
             [&] {
@@ -183,7 +183,7 @@ private slots:
             [&] { m_window->Button2->click(); });
         QCOMPARE(caption, QStringLiteral("Изменение данных вида операции"));
         QCOMPARE(shown, QStringLiteral("Сварка"));
-        QCOMPARE(mode, 2);
+        QCOMPARE(mode, EntryMode::Change);
         if (error.isEmpty())
             QVERIFY(m_app->messages.errors.isEmpty());
         else
@@ -236,7 +236,7 @@ private slots:
             [&] { m_window->openManagement(); });
         QVERIFY(dialogShown);
         QCOMPARE(shown, QStringLiteral("Резка"));
-        QCOMPARE(m_dialog->Mode, 2);
+        QCOMPARE(m_dialog->Mode, EntryMode::Change);
     }
 
     void pickModeSearchesAndHandsBackTheType()

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 
@@ -207,7 +208,7 @@ private slots:
         QVERIFY(!deleteShown);
         QVERIFY(pickDefault);
         QCOMPARE(caption, QStringLiteral("Выбрать"));
-        QCOMPARE(window().Mode, 1);
+        QCOMPARE(window().Mode, ListMode::Pick);
         QVERIFY(!window().Button2->isDefault());
         QVERIFY(!operations().isFiltered());
     }
@@ -225,6 +226,37 @@ private slots:
         QVERIFY(empty);
         QCOMPARE(pick, std::nullopt);
         QVERIFY(!window().isVisible());
+    }
+
+    // A pick whose read fails leaves the shared list as the operator had it.
+    void failedPickLeavesTheListAsItWas()
+    {
+        window().prepareManagement();
+        window().Edit1->setText("КП");
+        const QString filter = operations().filter();
+        QVERIFY(operations().isFiltered());
+        m_editor.chosen = true;
+        m_editor.product = "2";
+        m_admin.exec("alter table accounts_dep.norm rename to norm_gone");
+        auto restore = qScopeGuard(
+            [this] { m_admin.exec("alter table accounts_dep.norm_gone rename to norm"); });
+
+        bool done = true;
+        std::optional<OperationPick> pick;
+        done = m_app->context.guard.run([&] { pick = window().pickOperation({}); });
+
+        QVERIFY(!done);
+        QVERIFY(!pick);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QVERIFY(m_app->messages.errors[0].text.contains("norm"));
+        QCOMPARE(operations().filter(), filter);
+        QVERIFY(operations().isFiltered());
+        QVERIFY(!window().Button2->isDefault());
+
+        restore.dismiss();
+        m_admin.exec("alter table accounts_dep.norm_gone rename to norm");
+        window().prepareManagement();
+        QCOMPARE(listedIds(), (QList<int>{1, 3}));
     }
 
     void doubleClickDependsOnModeAndPrices_data()

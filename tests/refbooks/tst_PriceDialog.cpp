@@ -262,7 +262,7 @@ private slots:
         QCOMPARE(type, QString());
         QCOMPARE(price, QString());
         QVERIFY(priceEnabled);
-        QCOMPARE(dialog().Mode, 1);
+        QCOMPARE(dialog().Mode, EntryMode::New);
     }
 
 private:

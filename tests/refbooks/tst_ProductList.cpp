@@ -110,7 +110,7 @@ private slots:
         QVERIFY(pick.has_value());
         QCOMPARE(pick->mark, QStringLiteral("ЗК-7"));
         QCOMPARE(pick->id, 5);
-        QCOMPARE(m_window->Mode, 1);
+        QCOMPARE(m_window->Mode, ListMode::Pick);
         QVERIFY(m_window->Edit1->isHidden());
         QVERIFY(!products().isOpen());
     }

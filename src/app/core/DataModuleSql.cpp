@@ -83,4 +83,21 @@ QString hTabel(int shift)
            QString::number(shift) + QStringLiteral(" and month=:mnth and year=:yea order by fio");
 }
 
+QString operDuplicateCount(int typeId, int kind, int productId, std::optional<int> exceptId)
+{
+    QString text =
+        (exceptId ? QStringLiteral("select count(*)") : QStringLiteral("select count(ID)")) +
+        QStringLiteral(" as cnt from accounts_dep.OPER where vid=") + QString::number(typeId) +
+        QStringLiteral(" and naimen=") + QString::number(kind) + QStringLiteral(" and i_id=") +
+        QString::number(productId);
+    if (exceptId)
+        text += QStringLiteral(" and id<>") + QString::number(*exceptId);
+    return text;
+}
+
+QString productMark()
+{
+    return QStringLiteral("select marka from accounts_dep.izdel where id=:id");
+}
+
 } // namespace sql

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // Statement texts of the shared data module.
 namespace sql {
@@ -14,5 +15,9 @@ QString operIns();
 QString operEd();
 QString operDel();
 QString hTabel(int shift); // H_Tabel_1 ... H_Tabel_3
+// The price dialog's duplicate count of operations with the same type, kind
+// and product (column cnt); with `exceptId`, the operation being changed is left out.
+QString operDuplicateCount(int typeId, int kind, int productId, std::optional<int> exceptId);
+QString productMark(); // the mark of product :id
 
 } // namespace sql

@@ -1,7 +1,10 @@
 #include "ErrorGuard.h"
 
+#include "ErrorLog.h"
 #include "MessageService.h"
 #include "db/DatabaseError.h"
+
+#include <QDateTime>
 
 bool ErrorGuard::run(const std::function<void()>& action) noexcept
 {
@@ -9,13 +12,32 @@ bool ErrorGuard::run(const std::function<void()>& action) noexcept
         action();
         return true;
     } catch (...) {
-        const QString text = describe(std::current_exception());
-        try {
-            m_messages.showError(text);
-        } catch (...) {
-        }
+        report(std::current_exception());
         return false;
     }
+}
+
+void ErrorGuard::report(const std::exception_ptr& error) noexcept
+{
+    const QString text = describe(error);
+    record(text);
+    try {
+        m_messages.showError(text);
+    } catch (...) {
+    }
+}
+
+void ErrorGuard::record(const QString& text) noexcept
+{
+    if (!m_log)
+        return;
+    QString window;
+    try {
+        if (m_windowNamer)
+            window = m_windowNamer();
+    } catch (...) {
+    }
+    m_log->write(QDateTime::currentDateTime(), window, text);
 }
 
 QString ErrorGuard::describe(const std::exception_ptr& error)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Appends every error shown to the operator and every failed login to a file,
+// so that a message nobody wrote down can be looked up afterwards.
+class ErrorLog {
+public:
+    explicit ErrorLog(QString filePath);
+
+    // $XDG_STATE_HOME/piecework/errors.log, by default ~/.local/state/piecework/errors.log.
+    static QString defaultPath();
+
+    QString filePath() const { return m_filePath; }
+    // Never throws: a log that cannot be written must not hide the error itself.
+    void write(const QDateTime& when, const QString& window, const QString& text) noexcept;
+
+private:
+    QString m_filePath;
+};

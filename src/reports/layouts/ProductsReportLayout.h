@@ -1,0 +1,33 @@
+#pragma once
+
+#include "layouts/QueryText.h"
+#include "layouts/ReportLayout.h"
+
+namespace layouts {
+
+// "Отчет по продукции": per product, the boxes and quantity of each kind,
+// operation and colour.
+class ProductsReportLayout final : public ReportLayout {
+public:
+    static constexpr char FormName[] = "TForm17";
+    static constexpr char QueryName[] = "t_Report";
+    static constexpr const char* QuerySql = sql::ProductsReport;
+
+    ProductsReportLayout();
+
+    [[nodiscard]] QString formName() const override { return QLatin1String(FormName); }
+    [[nodiscard]] QString queryName() const override { return QLatin1String(QueryName); }
+    [[nodiscard]] QString querySql() const override { return QString::fromUtf8(QuerySql); }
+    [[nodiscard]] QString titleLabelName() const override { return QStringLiteral("QRLabel1"); }
+    [[nodiscard]] report::Orientation orientation() const override
+    {
+        return report::Orientation::Portrait;
+    }
+    [[nodiscard]] report::PreviewZoom previewZoom() const override
+    {
+        return report::PreviewZoom::PageWidth;
+    }
+    [[nodiscard]] report::ReportDefinition definition() const override;
+};
+
+} // namespace layouts

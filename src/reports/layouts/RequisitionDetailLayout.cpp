@@ -1,0 +1,19 @@
+#include "layouts/RequisitionDetailLayout.h"
+
+#include "DetailReport.h"
+
+namespace layouts {
+
+RequisitionDetailLayout::RequisitionDetailLayout()
+    : ReportLayout(QStringLiteral("Детальный отчет по заявкам"))
+{
+}
+
+report::ReportDefinition RequisitionDetailLayout::definition() const
+{
+    report::ReportDefinition d = detailReport(title(), DetailGrouping::Requisition);
+    d.orientation = orientation();
+    return d;
+}
+
+} // namespace layouts
