@@ -2,8 +2,8 @@
 
 #include "LoginWindow.h"
 #include "VersionCheck.h"
-#include "journal/JournalWindow.h"
 #include "editor/RecordEditor.h"
+#include "journal/JournalWindow.h"
 #include "refbooks/RefbookWindows.h"
 
 struct AppContext;
