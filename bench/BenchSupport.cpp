@@ -9,18 +9,42 @@
 
 namespace bench {
 
-double medianMilliseconds(int runs, const std::function<void()>& work)
+namespace {
+
+double millisecondsOf(const std::function<void()>& work)
 {
+    const auto start = std::chrono::steady_clock::now();
     work();
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto end = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+double median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+} // namespace
+
+double medianMilliseconds(int runs, const std::function<void()>& work)
+{
+    return interleavedMedians(runs, {work}).front();
+}
+
+std::vector<double> interleavedMedians(int runs, const std::vector<std::function<void()>>& paths)
+{
+    for (const auto& path : paths)
+        path();
+    std::vector<std::vector<double>> times(paths.size());
+    for (int i = 0; i < runs; ++i) {
+        for (std::size_t p = 0; p < paths.size(); ++p)
+            times[p].push_back(millisecondsOf(paths[p]));
+    }
+    std::vector<double> medians;
+    for (const auto& t : times)
+        medians.push_back(median(t));
+    return medians;
 }
 
 PgConnection::PgConnection(const std::string& socketFolder)

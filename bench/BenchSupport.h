@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct pg_conn;
 
@@ -10,6 +11,11 @@ namespace bench {
 
 // The median wall time of `runs` calls, after one warm-up call.
 double medianMilliseconds(int runs, const std::function<void()>& work);
+
+// The median wall times of `runs` rounds of the compared paths, each round
+// calling every path once in turn (after one warm-up round), so that whatever
+// else the machine does slows them alike.
+std::vector<double> interleavedMedians(int runs, const std::vector<std::function<void()>>& paths);
 
 // A libpq connection to the benchmark database, for the floor measurements.
 class PgConnection {

@@ -1,6 +1,8 @@
 // Loading one date of the journal: the four shift queries opened and fully
 // fetched through the data layer, against the same four statements run and
-// fetched through libpq in the same process (the floor for any client).
+// fetched through libpq in the same process (the floor for any client) and
+// through bare ODBC calls on the same driver (the floor for this client).
+#include "BareOdbc.h"
 #include "BenchSupport.h"
 #include "core/DataModuleSql.h"
 #include "db/Connection.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <libpq-fe.h>
 #include <memory>
+#include <sqlext.h>
 #include <vector>
 
 namespace {
@@ -34,11 +37,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const std::string host = bench::requireEnv("PIECEWORK_BENCH_PGHOST");
-    const int runs = 15;
+    const int runs = 101;
 
+    const QString connectionString =
+        db::buildConnectionString(db::builtInConnection(QString::fromStdString(host)));
     db::Connection connection;
-    connection.setConnectionString(
-        db::buildConnectionString(db::builtInConnection(QString::fromStdString(host))));
+    connection.setConnectionString(connectionString);
     connection.open();
 
     // The busiest recent date of the generated data.
@@ -56,7 +60,7 @@ int main(int argc, char* argv[])
         queries.back()->setParam("ok", "ta");
     }
     int rows = 0;
-    const double layer = bench::medianMilliseconds(runs, [&] {
+    const auto dataLayer = [&] {
         rows = 0;
         for (auto& q : queries)
             q->close();
@@ -64,7 +68,7 @@ int main(int argc, char* argv[])
             q->open();
             rows += q->rowCount();
         }
-    });
+    };
 
     bench::PgConnection pg(host);
     std::vector<std::string> texts;
@@ -72,7 +76,9 @@ int main(int argc, char* argv[])
         texts.push_back(libpqText(sql::journalShift(shift)));
     const std::string dateText = date.toString(Qt::ISODate).toStdString();
     size_t checksum = 0;
-    const double floor = bench::medianMilliseconds(runs, [&] {
+    int libpqRows = 0;
+    const auto libpq = [&] {
+        libpqRows = 0;
         for (const std::string& text : texts) {
             const char* values[] = {dateText.c_str(), "ta"};
             PGresult* result =
@@ -87,13 +93,59 @@ int main(int argc, char* argv[])
                 for (int c = 0; c < columns; ++c)
                     checksum += PQgetlength(result, r, c) + (PQgetvalue(result, r, c)[0] != 0);
             }
+            libpqRows += n;
             PQclear(result);
         }
-    });
+    };
 
-    std::printf("rows per load: %d\n", rows);
+    // The same statements through the driver alone: one statement handle
+    // each, parameters and columns bound once, every row fetched into the
+    // bound buffers. Sent as text on every run, as the data layer does, they
+    // set the floor; prepared once they show what the server's parsing and
+    // planning cost.
+    bench::BareOdbcConnection odbc(connectionString.toStdU16String());
+    const SQL_DATE_STRUCT odbcDate{SQLSMALLINT(date.year()), SQLUSMALLINT(date.month()),
+                                   SQLUSMALLINT(date.day())};
+    const auto bareQueries = [&](bench::Execution execution) {
+        std::vector<std::unique_ptr<bench::BareOdbcQuery>> bare;
+        for (int shift = 1; shift <= 4; ++shift) {
+            bare.push_back(std::make_unique<bench::BareOdbcQuery>(
+                odbc, db::toPositional(sql::journalShift(shift)).sql.toStdU16String(), execution));
+            bare.back()->setParameters(odbcDate, u"ta");
+        }
+        return bare;
+    };
+    const auto direct = bareQueries(bench::Execution::Direct);
+    const auto prepared = bareQueries(bench::Execution::Prepared);
+    long odbcRows = 0;
+    long preparedRows = 0;
+    const auto bareOdbc = [&] {
+        odbcRows = 0;
+        for (const auto& q : direct)
+            odbcRows += q->run(checksum);
+    };
+    const auto preparedOdbc = [&] {
+        preparedRows = 0;
+        for (const auto& q : prepared)
+            preparedRows += q->run(checksum);
+    };
+
+    const std::vector<double> medians =
+        bench::interleavedMedians(runs, {dataLayer, libpq, bareOdbc, preparedOdbc});
+    const double layer = medians[0];
+    const double floor = medians[1];
+    const double driver = medians[2];
+    if (rows != libpqRows || rows != odbcRows || rows != preparedRows) {
+        std::fprintf(stderr, "the paths read different rows: %d, %d, %ld, %ld\n", rows, libpqRows,
+                     odbcRows, preparedRows);
+        return 1;
+    }
+
+    std::printf("rows per load: %d (%d rounds, paths interleaved)\n", rows, runs);
     std::printf("data layer (ODBC): %.2f ms\n", layer);
+    std::printf("bare ODBC: %.2f ms (prepared once: %.2f ms)\n", driver, medians[3]);
     std::printf("libpq floor: %.2f ms (checksum %zu)\n", floor, checksum);
     std::printf("ratio: %.2f\n", layer / floor);
+    std::printf("driver ratio: %.2f\n", layer / driver);
     return 0;
 }

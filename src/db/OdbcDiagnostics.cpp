@@ -19,7 +19,7 @@ QString odbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
         if (!message.isEmpty())
             message += u'\n';
         const SQLSMALLINT chars = std::min<SQLSMALLINT>(length, std::size(text) - 1);
-        message += QString::fromUtf16(reinterpret_cast<const char16_t*>(text), chars).trimmed();
+        message += QString(reinterpret_cast<const QChar*>(text), chars).trimmed();
     }
     return message.isEmpty() ? QStringLiteral("Ошибка выполнения запроса") : message;
 }

@@ -88,6 +88,13 @@ std::optional<BoundColumn> columnFor(SQLSMALLINT sqlType, SQLULEN columnSize)
     return column;
 }
 
+// The driver's UTF-16 taken as it is: QString::fromUtf16 would read a leading
+// U+FEFF or U+FFFE as a byte order mark and drop it or swap every byte.
+QString textOf(const void* data, qsizetype chars)
+{
+    return QString(static_cast<const QChar*>(data), chars);
+}
+
 QString wholeText(SQLHANDLE statement, SQLUSMALLINT number)
 {
     QString text;
@@ -105,7 +112,7 @@ QString wholeText(SQLHANDLE statement, SQLUSMALLINT number)
         SQLLEN chars = buffer.size() - 1;
         if (indicator != SQL_NO_TOTAL && indicator / SQLLEN(sizeof(SQLWCHAR)) < chars)
             chars = indicator / SQLLEN(sizeof(SQLWCHAR));
-        text += QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), chars);
+        text += textOf(buffer.data(), chars);
         if (r == SQL_SUCCESS)
             break;
     }
@@ -161,8 +168,7 @@ QVariant valueOf(const BoundColumn& column, const char* data, SQLLEN length, SQL
                                digitsAt(data + 17, 2), milliseconds));
     }
     case Kind::WideText:
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(data),
-                                  length / SQLLEN(sizeof(SQLWCHAR)));
+        return textOf(data, length / SQLLEN(sizeof(SQLWCHAR)));
     }
     return {};
 }
@@ -174,8 +180,7 @@ bool isVoid(SQLHSTMT statement, SQLUSMALLINT number)
     if (!SQL_SUCCEEDED(SQLColAttributeW(statement, number, SQL_DESC_TYPE_NAME, typeName,
                                         sizeof(typeName), &length, nullptr)))
         return false;
-    const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(typeName),
-                                            length / SQLSMALLINT(sizeof(SQLWCHAR)));
+    const QString name = textOf(typeName, length / SQLSMALLINT(sizeof(SQLWCHAR)));
     return name == QStringLiteral("void");
 }
 
@@ -213,10 +218,10 @@ ResultRows readAllRows(SQLHSTMT statement)
         if (!SQL_SUCCEEDED(SQLDescribeColW(statement, number, name, SQLSMALLINT(std::size(name)),
                                            &nameLength, &sqlType, &columnSize, &digits, &nullable)))
             throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
-        result.fields << QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
-                                            std::min<SQLSMALLINT>(nameLength, std::size(name) - 1));
+        result.fields << textOf(name, std::min<SQLSMALLINT>(nameLength, std::size(name) - 1));
         BoundColumn column = columnFor(sqlType, columnSize).value_or(anyColumn());
-        column.bound = !isVoid(statement, number);
+        // The driver reports a void column as text: only text columns need asking.
+        column.bound = column.kind != Kind::WideText || !isVoid(statement, number);
         const auto align = [](SQLLEN n) { return (n + 7) & ~SQLLEN(7); };
         column.offset = rowSize;
         column.indicatorOffset = align(rowSize + column.size);

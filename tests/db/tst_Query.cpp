@@ -98,6 +98,23 @@ private slots:
         QCOMPARE(q.text("who"), QStringLiteral("sys"));
     }
 
+    void keepsTextsThatStartLikeByteOrderMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("byte order mark") << QStringLiteral("\uFEFFЖук");
+        QTest::newRow("swapped byte order mark") << QStringLiteral("\uFFFEЖук");
+        QTest::newRow("longer than a bound buffer")
+            << QStringLiteral("\uFFFE") + QString(5000, u'щ');
+    }
+    void keepsTextsThatStartLikeByteOrderMarks()
+    {
+        QFETCH(QString, text);
+        db::Query q(m_connection, "select :v::text as back");
+        q.setParam("v", text);
+        q.open();
+        QCOMPARE(q.text("back"), text);
+    }
+
     void bindsEveryParameterType_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -350,6 +367,35 @@ private slots:
         db::Command remove(m_connection, "delete from accounts_dep.vid_oper where id >= :id");
         remove.setParam("id", first);
         QCOMPARE(remove.execute(), 2);
+    }
+
+    // Two clients insert at the same time: each gets the key of the row it
+    // wrote, not the largest key in the table (which is the other client's).
+    void interleavedInsertsEachGetTheirOwnKey()
+    {
+        db::Connection other;
+        testdb::openAs(other, testdb::sysParams());
+        db::Command insert(m_connection, "insert into accounts_dep.vid_oper(vid) values (:vid)");
+        db::Command otherInsert(other, "insert into accounts_dep.vid_oper(vid) values (:vid)");
+        int mine = 0;
+        int theirs = 0;
+        {
+            db::Transaction transaction(m_connection);
+            insert.setParam("vid", "Первый клиент");
+            mine = insert.insertReturningKey().toInt();
+            otherInsert.setParam("vid", "Второй клиент");
+            theirs = otherInsert.insertReturningKey().toInt();
+            transaction.commit();
+        }
+        QVERIFY(theirs > mine); // the largest key is the other client's row
+        const auto nameOf = [this](int id) {
+            return m_admin
+                .scalar(QString("select vid from accounts_dep.vid_oper where id=%1").arg(id))
+                .toString();
+        };
+        QCOMPARE(nameOf(mine), QStringLiteral("Первый клиент"));
+        QCOMPARE(nameOf(theirs), QStringLiteral("Второй клиент"));
+        m_admin.exec("delete from accounts_dep.vid_oper where vid like '% клиент'");
     }
 
 private:

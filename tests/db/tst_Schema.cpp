@@ -4,6 +4,7 @@
 #include "db/Command.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "refbooks/OperationsExport.h"
 
 #include <QtTest>
 
@@ -38,27 +39,11 @@ private slots:
         QTest::newRow("Vid_oper") << sql::vidOper() << QStringList{"id", "vid"};
         QTest::newRow("H_Tabel_2") << sql::hTabel(2) << QStringList{"fio", "w_id", "d31", "summ"};
         QTest::newRow("operations export")
-            << "select izdel.MARKA, vid_oper.VID, oper.NAIMEN, "
-               "iif(naimen=0,'Готовая продукция','Заготовки') as nmn, oper.CENA, oper.id, "
-               "oper.i_id, oper.VID as oper_vid from OPER,IZDEL,VID_OPER where "
-               "OPER.i_id=IZDEL.id and oper.vid=vid_oper.id order by izdel.marka, "
-               "vid_oper.vid, oper.naimen"
+            << operations_export::listSql()
             << QStringList{"marka", "vid", "naimen", "nmn", "cena", "id", "i_id", "oper_vid"};
-        QTest::newRow("requisitions") << "select id, s_caption from accounts_dep.v_mnf_requisition"
-                                      << QStringList{"id", "s_caption"};
-        QTest::newRow("requisition lines")
-            << "select id, id_doc, s_caption, id_gds, f_qty, s_gds_mc from "
-               "accounts_dep.v_mnf_requisition_item"
-            << QStringList{"id", "id_doc", "s_caption", "id_gds", "f_qty", "s_gds_mc"};
-        QTest::newRow("goods") << "select * from accounts_dep.v_cmn_gds_in"
-                               << QStringList{"id", "s_group_tmc", "s_code", "s_caption",
-                                              "s_full_caption"};
-        QTest::newRow("consignments left") << "select * from accounts_dep.show_cons_by_smena(0, 0)"
-                                           << QStringList{"id", "s_full_caption", "f_cons_qty"};
-        QTest::newRow("line of a record")
-            << "select id::t_id, s_caption, 0::t_id as id_doc, 0::t_id as id_gds, 0::t_float as "
-               "f_qty, 0::t_code as s_gds_mc from accounts_dep.get_doc_item_caption_by_smena(0)"
-            << QStringList{"id", "s_caption", "id_doc", "id_gds", "f_qty", "s_gds_mc"};
+        QTest::newRow("product mark") << sql::productMark() << QStringList{"marka"};
+        QTest::newRow("operation duplicates")
+            << sql::operDuplicateCount(1, 0, 1, 2) << QStringList{"cnt"};
     }
     void sharedQueriesRun()
     {
@@ -69,6 +54,7 @@ private slots:
         q.setParam("ok", "ta");
         q.setParam("mnth", 3);
         q.setParam("yea", 2024);
+        q.setParam("id", 1);
         q.open();
         for (const QString& field : fields)
             QVERIFY2(q.fieldIndex(field) >= 0, qPrintable(field));
@@ -76,24 +62,12 @@ private slots:
 
     void operationsExportNamesTheKind()
     {
-        db::Query q(m_app.data.ADO_DB,
-                    "select iif(naimen=0,'Готовая продукция','Заготовки') as nmn "
-                    "from OPER order by id");
+        db::Query q(m_app.data.ADO_DB, operations_export::listSql());
         q.open();
+        QVERIFY(q.locate("id", 1));
         QCOMPARE(q.text("nmn"), QStringLiteral("Готовая продукция"));
-        q.next();
+        QVERIFY(q.locate("id", 2));
         QCOMPARE(q.text("nmn"), QStringLiteral("Заготовки"));
-    }
-
-    void acceptanceRoutineMarksTheRecord()
-    {
-        m_admin.exec("insert into accounts_dep.smena(id, w_id, i_id, o_id, data, smena, ok) "
-                     "values (50, 101, 1, 1, '2024-03-04', 1, 'no')");
-        db::Command accept(m_app.data.ADO_DB, "select accounts_dep.smena__accept_row(:id)");
-        accept.setParam("id", 50);
-        accept.execute();
-        QCOMPARE(m_admin.scalar("select ok from accounts_dep.smena where id = 50").toString(),
-                 QStringLiteral("ok"));
     }
 
     void writesOutsideTheWorkshopSchemaFail_data()

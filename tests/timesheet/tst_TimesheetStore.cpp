@@ -3,7 +3,9 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "core/ErrorGuard.h"
+#include "db/Command.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "timesheet/TimesheetStore.h"
 
 #include <QRandomGenerator>
@@ -92,6 +94,37 @@ private slots:
         m_store->PostDayHours(101, 1, date);
         QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 10);
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.h_tabel"), 1);
+    }
+
+    // Saving a record and posting its day run as one unit: when the caller
+    // gives up, neither the record nor the day cell stays.
+    void postJoinsTheCallersTransaction_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed") << true;
+        QTest::newRow("rolled back") << false;
+    }
+    void postJoinsTheCallersTransaction()
+    {
+        QFETCH(bool, commit);
+        const QDate date(2024, 3, 5);
+        {
+            db::Transaction unit(m_app->data.ADO_DB);
+            db::Command insert(m_app->data.ADO_DB,
+                               "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, "
+                               "brak, data, smena, color, time, vvod, ok, prize) values (101, 1, "
+                               "1, 1, 1, 0, :data, 1, 0, 6, now(), 'no', 0)");
+            insert.setParam("data", date);
+            insert.execute();
+            m_store->PostDayHours(101, 1, date);
+            QVERIFY(m_app->data.ADO_DB.inTransaction()); // the post did not end the unit
+            if (commit)
+                unit.commit();
+        }
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena"), commit ? 1 : 0);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.h_tabel"), commit ? 1 : 0);
+        if (commit)
+            QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 6);
     }
 
     void recountAfterDeletingOneThenTheLast()
