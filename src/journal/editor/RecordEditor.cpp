@@ -168,7 +168,7 @@ void RecordEditor::prepareAdd()
     Edit4->setText(QStringLiteral("0"));
     Edit6->setText(QStringLiteral("0"));
     setWindowTitle(QStringLiteral("Заведение новой позиции"));
-    Mode = AddMode;
+    Mode = EditorMode::Add;
     m_priceFromPicker = false;
     m_link->openForAdd();
     openMaterials(0);
@@ -212,7 +212,7 @@ bool RecordEditor::prepareChange()
     if (row.isEmpty() || row.text(QStringLiteral("ok")) == acceptedMark)
         return false;
     setWindowTitle(QStringLiteral("Изменение данных о позиции"));
-    Mode = ChangeMode;
+    Mode = EditorMode::Change;
     fillFromJournalRow();
     m_link->openForChange(qRound64(row.number(QStringLiteral("id_doc"))),
                           qRound64(row.number(QStringLiteral("id_doc_item"))));
@@ -241,7 +241,7 @@ bool RecordEditor::prepareView()
     if (row.isEmpty())
         return false;
     setWindowTitle(QStringLiteral("Просмотр данных о позиции"));
-    Mode = ViewMode;
+    Mode = EditorMode::View;
     fillFromJournalRow();
     m_link->openForView(RecordId);
     openMaterials(RecordId);
@@ -306,8 +306,8 @@ void RecordEditor::Edit2Click()
 {
     const FilterContextScope context(m_operations, m_link);
     const db::ScopedQueryView restore(m_ctx.data.Oper);
-    const std::optional<OperationPick> pick =
-        m_operations.pickOperation(Mode == AddMode ? std::nullopt : std::optional<int>(o_id));
+    const std::optional<OperationPick> pick = m_operations.pickOperation(
+        Mode == EditorMode::Add ? std::nullopt : std::optional<int>(o_id));
     if (pick) {
         i_id = pick->productId;
         o_id = pick->operationId;

@@ -22,13 +22,14 @@ class RequisitionLink;
 class TimesheetStore;
 class WorkerListWindow;
 
+// The editor's modes, numbered as the form numbers them.
+enum class EditorMode { Add = 1, Change = 2, View = 3 };
+
 // The shift record editor: adds, changes and shows one record of the journal,
 // with its requisition line, its material consumption and its brigade.
 class RecordEditor : public QDialog {
     Q_OBJECT
 public:
-    enum EditorMode { AddMode = 1, ChangeMode = 2, ViewMode = 3 };
-
     RecordEditor(AppContext& context, JournalWindow& journal, WorkerListWindow& workers,
                  OperationsWindow& operations, QWidget* parent = nullptr);
     ~RecordEditor() override;
@@ -55,7 +56,7 @@ public:
     void Button8Click(); // brigade "Удалить"
     void Button9Click(); // brigade "Сохранить"
 
-    int Mode = AddMode;
+    EditorMode Mode = EditorMode::Add;
     int RecordId = 0;
     int w_id = 0;
     int p_id = 0;

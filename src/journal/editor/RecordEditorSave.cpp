@@ -73,7 +73,7 @@ void RecordEditor::Button1Click()
     values.today = m_ctx.clock.today();
 
     db::Query& journal = m_journal.CurrentShiftQuery();
-    const bool inserting = Mode == AddMode && RecordId == 0;
+    const bool inserting = Mode == EditorMode::Add && RecordId == 0;
     if (inserting) {
         // The record id is set only once the record and its day are written.
         RecordId = m_store->insert(values);
@@ -94,7 +94,7 @@ void RecordEditor::Button1Click()
     Button5->setEnabled(true);
     Button6->setEnabled(true);
 
-    if (Mode == AddMode) {
+    if (Mode == EditorMode::Add) {
         m_brigade->openFor(RecordId);
         Button9->setEnabled(true);
         GroupBox1->setEnabled(false);

@@ -21,7 +21,7 @@ private slots:
         QVERIFY(m_h->editor->prepareChange());
         RecordEditor& e = *m_h->editor;
         QCOMPARE(e.windowTitle(), QStringLiteral("Изменение данных о позиции"));
-        QCOMPARE(e.Mode, int(RecordEditor::ChangeMode));
+        QCOMPARE(e.Mode, EditorMode::Change);
         QCOMPARE(e.RecordId, id);
         QCOMPARE(e.Label10->text(), QString::number(id));
         QCOMPARE(e.Edit1->text(), QStringLiteral("Петров П.П."));
