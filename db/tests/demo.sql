@@ -31,3 +31,12 @@ SELECT pg_temp.expect(NOT EXISTS (SELECT 1 FROM accounts_dep.smena s WHERE s.ok 
 SELECT pg_temp.expect(NOT EXISTS (SELECT 1 FROM cmn_gds_and_srv.consignment c
                                    WHERE accounts_dep.consignment_rest(c.id) < 0),
                       'no lot is overdrawn');
+SELECT pg_temp.expect(EXISTS (SELECT 1 FROM accounts_dep.v_mnf_requisition r
+                                JOIN accounts_dep.v_mnf_requisition_item i ON i.id_doc = r.id
+                                JOIN accounts_dep.oper o ON o.i_id = i.s_gds_mc::int
+                                JOIN accounts_dep.norm n ON n.o_id = o.id
+                                JOIN cmn_gds_and_srv.gds_attr a ON a.id = o.i_id)
+                      AND NOT EXISTS (SELECT 1 FROM accounts_dep.v_cmn_gds_in g
+                                       WHERE NOT EXISTS (SELECT 1 FROM accounts_dep.show_cons_by_smena(0, g.id)))
+                      AND EXISTS (SELECT 1 FROM accounts_dep.v_cmn_gds_in g WHERE g.s_caption LIKE '%ral%'),
+                      'a new record finds operations for its line, a lot with a remainder for every material, paint named in small letters');

@@ -10,11 +10,14 @@ ProgramWindows::ProgramWindows(AppContext& context, const QString& serverArgumen
     : journal(context)
     , login(context, journal, serverArgument, databaseArgument)
     , refbooks(context)
+    , editor(context, journal, refbooks.workers, refbooks.operations)
     , versionCheck(context, [this] { login.Timer1->start(); })
 {
     login.setActivationCheck([this] { versionCheck.CheckProgramVersion(); });
     journal.setTimerHandler([this] { versionCheck.CheckProgramVersion(); });
     wireMenus(context);
+    journal.setRecordOpeners({[this] { editor.openAdd(); }, [this] { editor.openChange(); },
+                              [this] { editor.openView(); }});
 }
 
 void ProgramWindows::wireMenus(AppContext& context)

@@ -2,6 +2,7 @@
 
 #include "LoginWindow.h"
 #include "VersionCheck.h"
+#include "editor/RecordEditor.h"
 #include "journal/JournalWindow.h"
 #include "refbooks/RefbookWindows.h"
 
@@ -18,6 +19,7 @@ public:
     JournalWindow journal;
     LoginWindow login;
     RefbookWindows refbooks;
+    RecordEditor editor; // TForm11
     VersionCheck versionCheck;
 
 private:

@@ -189,6 +189,15 @@ void JournalWindow::wireActions()
             guardedSlot(m_ctx.guard, this, &JournalWindow::Button3Click));
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { DBGrid2TitleClick(column); }); });
+    const auto opener = [this](std::function<void()> RecordOpeners::*which) {
+        return [this, which] {
+            if (m_openers.*which)
+                guarded(m_openers.*which);
+        };
+    };
+    connect(Button1, &QPushButton::clicked, this, opener(&RecordOpeners::add));
+    connect(Button2, &QPushButton::clicked, this, opener(&RecordOpeners::change));
+    connect(DBGrid2, &QTableView::doubleClicked, this, opener(&RecordOpeners::view));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     connect(ActionExit, &QAction::triggered, this, &QDialog::reject);
     connect(CBox1, &QCheckBox::toggled, this, [this] { CBox1Change(); });

@@ -29,6 +29,14 @@ class GridBinding;
 class QueryModel;
 } // namespace ui
 
+// What the journal's record commands open: "Добавить", "Изменить" and a
+// double-click on a row. Set by whoever creates the record editor.
+struct RecordOpeners {
+    std::function<void()> add;
+    std::function<void()> change;
+    std::function<void()> view;
+};
+
 // The shift output journal: one date's records of one shift.
 class JournalWindow : public QDialog {
     Q_OBJECT
@@ -55,6 +63,7 @@ public:
     void DBGrid2TitleClick(int column);
 
     RecordActions& recordActions() const { return *m_actions; }
+    void setRecordOpeners(RecordOpeners openers) { m_openers = std::move(openers); }
 
     // Shows another window of the program modally and comes back to today's journal.
     void showModalChild(QDialog& child);
@@ -104,5 +113,6 @@ private:
     std::array<ui::QueryModel*, 4> m_models{};
     ui::GridBinding* m_grid = nullptr;
     std::function<void()> m_timerHandler;
+    RecordOpeners m_openers;
     QWidget* m_calendarPopup = nullptr;
 };

@@ -1,0 +1,147 @@
+// Opening the record editor in add mode and choosing a requisition: both
+// lookup queries opened and the line list narrowed to the requisition through
+// the data layer, against the same two statements run and fetched through
+// libpq in the same process, the lines narrowed by a plain loop (the floor
+// for any client).
+#include "BenchSupport.h"
+#include "db/Connection.h"
+#include "db/ConnectionString.h"
+#include "editor/EditorSql.h"
+#include "editor/LookupCombo.h"
+#include "editor/RequisitionLink.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The large database of an earlier generation may lack the requisitions.
+void ensureRequisitions(const std::string& host)
+{
+    const std::string info = "host=" + host + " port=5432 dbname=vesna_dev user=vesna_admin";
+    PGconn* admin = PQconnectdb(info.c_str());
+    QFile file(QStringLiteral(PIECEWORK_SOURCE_DIR "/db/bench/requisitions.sql"));
+    if (PQstatus(admin) != CONNECTION_OK || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot add the requisitions: %s", PQerrorMessage(admin));
+        std::exit(1);
+    }
+    PGresult* result = PQexec(admin, file.readAll().constData());
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s", PQresultErrorMessage(result));
+        std::exit(1);
+    }
+    PQclear(result);
+    PQfinish(admin);
+}
+
+PGresult* fetch(PGconn* pg, const QString& sql)
+{
+    PGresult* result = PQexec(pg, sql.toUtf8().constData());
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+        std::fprintf(stderr, "%s", PQresultErrorMessage(result));
+        std::exit(1);
+    }
+    return result;
+}
+
+template <typename Work> double milliseconds(Work& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::string host = bench::requireEnv("PIECEWORK_BENCH_PGHOST");
+    const int runs = 21;
+    ensureRequisitions(host);
+
+    db::Connection connection;
+    connection.setConnectionString(
+        db::buildConnectionString(db::builtInConnection(QString::fromStdString(host))));
+    connection.open();
+
+    QWidget editor;
+    RequisitionLink link(connection, &editor);
+    // A requisition in the middle of the list, as an operator would scroll to.
+    link.openForAdd();
+    const int chosenRow = link.v_mnf_requisition.rowCount() / 2;
+    QVariant chosenId;
+    int requisitions = 0;
+    int lines = 0;
+    int fetchedLines = 0;
+    const auto layerWork = [&] {
+        link.close();
+        link.openForAdd();
+        link.LCB_id_doc->setCurrentIndex(chosenRow);
+        emit link.LCB_id_doc->activated(chosenRow);
+        link.requisitionChosen();
+        requisitions = link.v_mnf_requisition.rowCount();
+        lines = link.v_mnf_requisition_item.rowCount();
+        chosenId = link.LCB_id_doc->key();
+    };
+    layerWork();
+
+    bench::PgConnection pg(host);
+    const std::string chosenText = chosenId.toString().toStdString();
+    size_t checksum = 0;
+    int floorLines = 0;
+    const auto floorWork = [&] {
+        PGresult* docs = fetch(pg.get(), editor_sql::requisitions());
+        for (int r = 0; r < PQntuples(docs); ++r) {
+            for (int c = 0; c < PQnfields(docs); ++c)
+                checksum += PQgetlength(docs, r, c) + (PQgetvalue(docs, r, c)[0] != 0);
+        }
+        PGresult* items = fetch(pg.get(), editor_sql::requisitionLines());
+        const int idDoc = PQfnumber(items, "id_doc");
+        floorLines = 0;
+        for (int r = 0; r < PQntuples(items); ++r) {
+            for (int c = 0; c < PQnfields(items); ++c)
+                checksum += PQgetlength(items, r, c) + (PQgetvalue(items, r, c)[0] != 0);
+            if (chosenText == PQgetvalue(items, r, idDoc))
+                ++floorLines;
+        }
+        PQclear(docs);
+        PQclear(items);
+    };
+
+    // Turn about, so that both sides meet the same load of a shared machine.
+    std::vector<double> layerTimes;
+    std::vector<double> floorTimes;
+    floorWork();
+    for (int i = 0; i < runs; ++i) {
+        layerTimes.push_back(milliseconds(layerWork));
+        floorTimes.push_back(milliseconds(floorWork));
+    }
+    const double layer = median(layerTimes);
+    const double floor = median(floorTimes);
+    link.v_mnf_requisition_item.setFiltered(false);
+    fetchedLines = link.v_mnf_requisition_item.rowCount();
+
+    std::printf("requisitions offered: %d, lines fetched: %d, lines of the chosen one: %d (%d)\n",
+                requisitions, fetchedLines, lines, floorLines);
+    std::printf("data layer (ODBC): %.2f ms\n", layer);
+    std::printf("libpq floor: %.2f ms (checksum %zu)\n", floor, checksum);
+    std::printf("ratio: %.2f\n", layer / floor);
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "db/Command.h"
+#include "db/Query.h"
+
+#include <QObject>
+
+class MessageService;
+
+// The members a record's output is divided between, and the division itself.
+class Brigade : public QObject {
+    Q_OBJECT
+public:
+    Brigade(db::Connection& connection, MessageService& messages, QObject* parent = nullptr);
+
+    // Lists the members of the record.
+    void openFor(int recordId);
+    // Empties the list until the next record.
+    void closeList();
+    // Reads the list again when it is shown.
+    void refresh();
+
+    // Attaches a person; a failure is told and the list is read again anyway.
+    void addMember(int recordId, int personId);
+    // Removes the member on the list's current row; never a material line.
+    void removeCurrentMember(int recordId);
+    // Has the server divide the record's output; a failure is told.
+    void divide(int recordId);
+
+    db::Query fio_smena_gds;
+    db::Command ins_person;
+    db::Command save_all;
+    db::Command del_person;
+
+private:
+    MessageService& m_messages;
+};

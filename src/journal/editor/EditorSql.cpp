@@ -1,0 +1,117 @@
+#include "EditorSql.h"
+
+namespace editor_sql {
+
+QString requisitions()
+{
+    return QStringLiteral("select id, s_caption from accounts_dep.v_mnf_requisition");
+}
+
+QString requisitionLines()
+{
+    return QStringLiteral("select id, id_doc, s_caption, id_gds, f_qty, s_gds_mc from "
+                          "accounts_dep.v_mnf_requisition_item");
+}
+
+QString viewRequisition()
+{
+    return QStringLiteral(
+        "select format('Заявка № %s от %s', doc.s_number, to_char(doc.d_date, 'dd.mm.yyyy')) as "
+        "s_caption, doc.id as id from accounts_dep.smena smena inner join mnf_doc.doc doc on "
+        "doc.id = smena.id_doc where smena.id = :id");
+}
+
+QString viewLine()
+{
+    return QStringLiteral("select id::t_id, s_caption, 0::t_id as id_doc, 0::t_id as id_gds, "
+                          "0::t_float as f_qty, 0::t_code as s_gds_mc from "
+                          "accounts_dep.get_doc_item_caption_by_smena(:id)");
+}
+
+QString insertRecord()
+{
+    return QStringLiteral(
+        "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
+        "color, time, vvod, ok, prize, id_doc, id_doc_item, f_gds_qty_use, id_gds_use, "
+        "id_cons_use) values(:w_id, :i_id, :o_id, :cena, :kol_vo, :brak, :data, :smena, 0, "
+        ":time, :vvod, 'no', 0, :id_doc, :id_doc_item, 0, 0, 0)");
+}
+
+QString updateRecord()
+{
+    return QStringLiteral(
+        "update accounts_dep.smena set w_id=:w_id, i_id=:i_id, o_id=:o_id, cena=:cena, "
+        "kol_vo=:kol_vo, brak=:brak, data=:data, smena=:smena, color=0, time=:time, vvod=:vvod, "
+        "prize=0, id_doc=:id_doc, id_doc_item=:id_doc_item, f_gds_qty_use=0, id_gds_use=0, "
+        "id_cons_use=0 where id=:id and ok is distinct from 'ok'");
+}
+
+QString recordCell()
+{
+    return QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=:id");
+}
+
+QString materials()
+{
+    return QStringLiteral(
+        "select sgu.id as id ,vcgi.s_caption ,cons_use.s_full_caption as s_cons_use_hl "
+        ",sgu.f_qty_use from accounts_dep.smena_gds_use sgu inner join accounts_dep.v_cmn_gds_in "
+        "vcgi on vcgi.id = sgu.id_gds_use left join "
+        "accounts_dep.show_consignment(sgu.id_gds_use) cons_use on cons_use.id = "
+        "sgu.id_cons_use where sgu.id_smena = :id_smena");
+}
+
+QString deleteMaterial()
+{
+    return QStringLiteral("delete from accounts_dep.smena_gds_use where id=:id");
+}
+
+QString goods()
+{
+    return QStringLiteral(
+        "select id, s_group_tmc, s_code, s_caption, s_full_caption from accounts_dep.v_cmn_gds_in");
+}
+
+QString lots()
+{
+    return QStringLiteral("select * from accounts_dep.show_cons_by_smena(:id_smena, :id_gds)");
+}
+
+QString productAttributes()
+{
+    return QStringLiteral(
+        "select id, f_mass, f_min_qty, f_color_qty from cmn_gds_and_srv.gds_attr");
+}
+
+QString insertMaterial()
+{
+    return QStringLiteral("insert into accounts_dep.smena_gds_use(id_smena, id_gds_use, "
+                          "f_qty_use, id_cons_use) values(:id_smena, :id_gds_use, :f_qty_use, "
+                          ":id_cons_use)");
+}
+
+QString brigade()
+{
+    return QStringLiteral(
+        "select person_temp.id ,person.s_caption as s_caption from accounts_dep.person_temp "
+        "person_temp inner join cmn_contractor.person person on person.id = "
+        "person_temp.id_person where person_temp.id_smena = :s_id");
+}
+
+QString insertMember()
+{
+    return QStringLiteral(
+        "insert into accounts_dep.person_temp(id_smena, id_person) values(:s_id,:p_id)");
+}
+
+QString removeMember()
+{
+    return QStringLiteral("delete from accounts_dep.person_temp where id=:id and id_smena=:s_id");
+}
+
+QString divideOutput()
+{
+    return QStringLiteral("select accounts_dep.divide_between_person(:s_id)");
+}
+
+} // namespace editor_sql

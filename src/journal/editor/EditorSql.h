@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Statement texts of the record editor and its material dialog. Values go in
+// as bound parameters; nothing typed by the operator is ever pasted in.
+namespace editor_sql {
+
+QString requisitions(); // v_mnf_requisition: id, s_caption
+QString
+requisitionLines();        // v_mnf_requisition_item: id, id_doc, s_caption, id_gds, f_qty, s_gds_mc
+QString viewRequisition(); // :id the record; the requisition even when no longer offered
+QString viewLine();        // :id the record; its line, with id_doc 0
+
+QString insertRecord(); // returns the new row's key through the command
+QString updateRecord(); // :id; leaves an accepted record alone
+QString recordCell();   // :id; worker, shift and date the record now has
+
+QString materials();         // smena_gds_use, :id_smena
+QString deleteMaterial();    // :id
+QString goods();             // v_cmn_gds_in
+QString lots();              // v_id_cons_use, :id_smena, :id_gds
+QString productAttributes(); // gds_attr
+QString insertMaterial();    // :id_smena, :id_gds_use, :f_qty_use, :id_cons_use
+
+QString brigade();      // fio_smena_gds, :s_id
+QString insertMember(); // ins_person, :s_id, :p_id
+QString removeMember(); // :id, :s_id
+QString divideOutput(); // save_all, :s_id
+
+} // namespace editor_sql

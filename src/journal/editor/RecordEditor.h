@@ -1,0 +1,125 @@
+#pragma once
+
+#include "db/Query.h"
+
+#include <QDialog>
+#include <memory>
+
+struct AppContext;
+class Brigade;
+class JournalWindow;
+class LookupCombo;
+class MaterialDialog;
+class OperationsWindow;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class RecordStore;
+class RequisitionLink;
+class TimesheetStore;
+class WorkerListWindow;
+
+// The editor's modes, numbered as the form numbers them.
+enum class EditorMode { Add = 1, Change = 2, View = 3 };
+
+// The shift record editor: adds, changes and shows one record of the journal,
+// with its requisition line, its material consumption and its brigade.
+class RecordEditor : public QDialog {
+    Q_OBJECT
+public:
+    RecordEditor(AppContext& context, JournalWindow& journal, WorkerListWindow& workers,
+                 OperationsWindow& operations, QWidget* parent = nullptr);
+    ~RecordEditor() override;
+
+    // The journal's three commands: prepare, show modally, bring the journal back.
+    void openAdd();
+    void openChange();
+    void openView();
+
+    // The preparing halves; false when there is nothing to show.
+    void prepareAdd();
+    bool prepareChange();
+    bool prepareView();
+
+    void Edit1Click(); // and Button3: the worker picker
+    void Edit2Click(); // and Button4: the operation picker
+    void LCB_id_docCloseUp();
+    void LCB_id_doc_itemCloseUp();
+    void Button1Click(); // "Запись"
+    void Button2Click(); // "Выход"
+    void Button5Click(); // materials "Добавить"
+    void Button6Click(); // materials "Удалить"
+    void Button7Click(); // brigade "Добавить"
+    void Button8Click(); // brigade "Удалить"
+    void Button9Click(); // brigade "Сохранить"
+
+    EditorMode Mode = EditorMode::Add;
+    int RecordId = 0;
+    int w_id = 0;
+    int p_id = 0;
+    int o_id = 0;
+    int i_id = 0;
+    float Price = 0;
+
+    db::Query smena_gds_use;
+    RequisitionLink& requisitions() const { return *m_link; }
+    Brigade& brigade() const { return *m_brigade; }
+    MaterialDialog& materialDialog() const { return *m_materialDialog; }
+
+    QGroupBox* GroupBox1;
+    LookupCombo* LCB_id_doc;
+    LookupCombo* LCB_id_doc_item;
+    QLineEdit* Edit1;
+    QPushButton* Button3;
+    QLineEdit* Edit2;
+    QPushButton* Button4;
+    QLineEdit* Edit3;
+    QLineEdit* Edit6;
+    QDateEdit* DTimeP;
+    QLineEdit* Edit4;
+    QLineEdit* Edit8;
+    QLabel* Label10;
+    QPushButton* Button1;
+    QTableView* DBGrid1;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QLabel* Label15;
+    QTableView* DBGrid2;
+    QPushButton* Button7;
+    QPushButton* Button8;
+    QPushButton* Button9;
+    QLabel* Label6;
+    QPushButton* Button2;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void wireControls();
+    void fillFromJournalRow();
+    void clearWorkerAndOperation();
+    void showPrice();
+    void openMaterials(int recordId);
+    void setMaterialsEnabled(bool enabled);
+    void setBrigadeEnabled(bool enabled);
+    void closing();
+    void runGuarded(void (RecordEditor::*handler)());
+
+    AppContext& m_ctx;
+    JournalWindow& m_journal;
+    WorkerListWindow& m_workers;
+    OperationsWindow& m_operations;
+    std::unique_ptr<TimesheetStore> m_timesheet;
+    std::unique_ptr<RecordStore> m_store;
+    RequisitionLink* m_link;
+    Brigade* m_brigade;
+    MaterialDialog* m_materialDialog;
+    // The price came from the operation picker in this opening: a list price,
+    // which the save turns into the record's rate with the day and shift factors.
+    bool m_priceFromPicker = false;
+};

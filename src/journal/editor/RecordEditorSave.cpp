@@ -1,0 +1,149 @@
+// The record editor's save and the handlers of its material and brigade areas.
+#include "Brigade.h"
+#include "EditorSql.h"
+#include "FieldRules.h"
+#include "LookupCombo.h"
+#include "MaterialDialog.h"
+#include "PieceRate.h"
+#include "RecordEditor.h"
+#include "RecordStore.h"
+#include "RequisitionLink.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/MessageService.h"
+#include "db/DatabaseError.h"
+#include "journal/JournalWindow.h"
+#include "refbooks/DecimalInput.h"
+#include "refbooks/WorkerListWindow.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+const QString incomplete = QStringLiteral("Все поля должны быть заполнены!");
+const QString acceptedMeanwhile =
+    QStringLiteral("Позиция уже принята или удалена другим оператором. Изменения не сохранены!");
+
+int wholeNumber(const QString& text, const QString& field)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw db::ConversionError(
+            QStringLiteral("\"%1\" не является целым числом (%2)").arg(text, field));
+    return value;
+}
+} // namespace
+
+void RecordEditor::Button1Click()
+{
+    const QString quantityText = Edit3->text().trimmed();
+    const QString rejectsText = Edit4->text().trimmed();
+    const QString hoursText = Edit6->text().trimmed();
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty() ||
+        quantityText.isEmpty() || rejectsText.isEmpty() || hoursText.isEmpty() ||
+        LCB_id_doc_item->currentText().isEmpty() || LCB_id_doc->currentText().isEmpty()) {
+        m_ctx.messages.showError(incomplete);
+        return;
+    }
+
+    RecordValues values;
+    values.idDoc = LCB_id_doc->keyNumber();
+    values.idDocItem = LCB_id_doc_item->keyNumber();
+    values.quantity = decimal_input::require(quantityText, QStringLiteral("Кол-во"));
+    values.rejects = wholeNumber(rejectsText, QStringLiteral("Брак"));
+    values.hours = wholeNumber(hoursText, QStringLiteral("Время"));
+    if (const auto refusal = field_rules::quantityRefusal(
+            values.quantity, m_link->requiredQuantity(), values.rejects)) {
+        m_ctx.messages.showError(*refusal);
+        return;
+    }
+    values.shift = m_journal.CurrentShift;
+    values.rate =
+        piece_rate::savedRate(Price, m_priceFromPicker, m_journal.CBox1->isChecked(), values.shift);
+    values.w_id = w_id;
+    values.i_id = i_id;
+    values.o_id = o_id;
+    values.date = DTimeP->date();
+    values.today = m_ctx.clock.today();
+
+    db::Query& journal = m_journal.CurrentShiftQuery();
+    const bool inserting = Mode == EditorMode::Add && RecordId == 0;
+    if (inserting) {
+        // The record id is set only once the record and its day are written.
+        RecordId = m_store->insert(values);
+        journal.reopen();
+        journal.locate(QStringLiteral("id"), RecordId);
+        Label10->setText(QString::number(RecordId));
+        openMaterials(RecordId);
+    } else {
+        if (!m_store->update(RecordId, values)) {
+            m_ctx.messages.showError(acceptedMeanwhile);
+            return;
+        }
+        const int row = journal.rowNumber();
+        journal.reopen();
+        if (!journal.isEmpty() && row > 0)
+            journal.goToRow(row);
+    }
+    Button5->setEnabled(true);
+    Button6->setEnabled(true);
+
+    if (Mode == EditorMode::Add) {
+        m_brigade->openFor(RecordId);
+        Button9->setEnabled(true);
+        GroupBox1->setEnabled(false);
+        Button1->setEnabled(false);
+        DBGrid1->setEnabled(true);
+        DBGrid2->setEnabled(true);
+        Button7->setEnabled(true);
+        Button8->setEnabled(true);
+    }
+}
+
+void RecordEditor::Button5Click()
+{
+    m_materialDialog->prepare(RecordId, i_id, Edit3->text());
+    m_materialDialog->exec();
+    m_materialDialog->LCB_id_gds_use->setKey({});
+    m_materialDialog->Edit7->setText(QStringLiteral("0"));
+    smena_gds_use.reopen();
+    m_brigade->refresh();
+}
+
+void RecordEditor::Button6Click()
+{
+    if (smena_gds_use.isEmpty())
+        return;
+    const int row = smena_gds_use.rowNumber();
+    m_store->SmenaIU.setSql(editor_sql::deleteMaterial());
+    m_store->SmenaIU.setParam(QStringLiteral("id"), smena_gds_use.integer(QStringLiteral("id")));
+    m_store->SmenaIU.execute();
+    smena_gds_use.reopen();
+    if (!smena_gds_use.isEmpty() && row > 0 && !smena_gds_use.goToRow(row))
+        smena_gds_use.last();
+}
+
+void RecordEditor::Button7Click()
+{
+    const std::optional<WorkerPick> pick = m_workers.pickWorker();
+    if (!pick || !pick->row)
+        return;
+    m_brigade->addMember(RecordId, pick->row->p_id);
+}
+
+void RecordEditor::Button8Click()
+{
+    m_brigade->removeCurrentMember(RecordId);
+}
+
+void RecordEditor::Button9Click()
+{
+    m_brigade->divide(RecordId);
+    accept();
+}

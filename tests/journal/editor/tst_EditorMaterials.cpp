@@ -1,0 +1,210 @@
+#include "EditorFixture.h"
+#include "editor/Brigade.h"
+#include "editor/MaterialDialog.h"
+
+#include <QTableView>
+
+namespace {
+const QString saveFailed = "Невозможно сохранить данные в БД!";
+} // namespace
+
+class TestEditorMaterials : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_h = std::make_unique<EditorHarness>();
+        m_h->fillNew("1.", 1, "10", "8");
+        m_h->editor->Button1->click();
+        QVERIFY(m_h->editor->RecordId > 0);
+    }
+    void cleanup() { m_h.reset(); }
+
+    void goodsProposeTheirConsumption_data()
+    {
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QStringList>("lots");
+        QTest::newRow("by mass") << "Лист стальной"
+                                 << "7,5" << QStringList{"пл. 4711, Склад металла, от 10.01.2024"};
+        QTest::newRow("paint, small letters")
+            << "Эмаль ral 7035"
+            << "0,5" << QStringList{"пл. 88, Склад ЛКМ, от 10.01.2024"};
+    }
+    void goodsProposeTheirConsumption()
+    {
+        QFETCH(QString, goods);
+        QFETCH(QString, proposed);
+        QFETCH(QStringList, lots);
+        MaterialDialog& dialog = m_h->editor->materialDialog();
+        QString shown;
+        QStringList listed;
+        whileModal(
+            dialog,
+            [&] {
+                EditorHarness::choose(*dialog.LCB_id_gds_use, goods);
+                shown = dialog.Edit7->text();
+                listed = columnTexts(*dialog.DBGrid1, 0);
+            },
+            [&] { m_h->editor->Button5->click(); });
+        QCOMPARE(shown, proposed);
+        QCOMPARE(listed, lots);
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena_gds_use"), 0);
+    }
+
+    void consumptionIsCheckedAgainstTheLot_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the whole lot") << "7,5"
+                                       << "";
+        QTest::newRow("over the lot") << "7,501"
+                                      << "Расход ТМЦ не может быть больше партии!";
+        QTest::newRow("nothing") << "0"
+                                 << "Расход ТМЦ не может быть 0!";
+        QTest::newRow("empty") << ""
+                               << "Расход ТМЦ не может быть 0!";
+    }
+    void consumptionIsCheckedAgainstTheLot()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        MaterialDialog& dialog = m_h->editor->materialDialog();
+        bool stayedOpen = false;
+        whileModal(
+            dialog,
+            [&] {
+                EditorHarness::choose(*dialog.LCB_id_gds_use, "Лист стальной");
+                dialog.Edit7->setText(typed);
+                dialog.Button1->click();
+                stayedOpen = dialog.isVisible();
+            },
+            [&] { m_h->editor->Button5->click(); });
+        QCOMPARE(m_h->app.messages.errors.value(0).text, refusal);
+        QCOMPARE(stayedOpen, !refusal.isEmpty());
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena_gds_use"),
+                 refusal.isEmpty() ? 1 : 0);
+    }
+
+    void goodsMustBeChosen()
+    {
+        MaterialDialog& dialog = m_h->editor->materialDialog();
+        whileModal(
+            dialog, [&] { dialog.Button1->click(); }, [&] { m_h->editor->Button5->click(); });
+        QCOMPARE(m_h->app.messages.errors.value(0).text,
+                 QStringLiteral("Все поля должны быть заполнены!"));
+    }
+
+    void addedLineIsListedAndTheRecordCanBeAccepted()
+    {
+        addSteel("7,5");
+        QTableView& grid = *m_h->editor->DBGrid1;
+        QCOMPARE(columnTexts(grid, 0), QStringList{"Лист стальной"});
+        QCOMPARE(columnTexts(grid, 1), QStringList{"пл. 4711, Склад металла, ост. 0"});
+        QCOMPARE(columnTexts(grid, 2), QStringList{"7,5"});
+        QCOMPARE(m_h->count("select id_cons_use from accounts_dep.smena_gds_use"), 30);
+        // The next opening of the dialog starts afresh.
+        QVERIFY(m_h->editor->materialDialog().LCB_id_gds_use->currentText().isEmpty());
+        QCOMPARE(m_h->editor->materialDialog().Edit7->text(), QStringLiteral("0"));
+
+        m_h->journal->Button5Click(); // "Принять"
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where ok = 'ok'"), 1);
+    }
+
+    void deletingTheLastLineLeavesAnEmptyList()
+    {
+        addSteel("2");
+        addSteel("1");
+        QCOMPARE(m_h->editor->smena_gds_use.rowCount(), 2);
+        m_h->editor->smena_gds_use.goToRow(2);
+        m_h->editor->Button6->click();
+        QCOMPARE(m_h->editor->smena_gds_use.rowCount(), 1);
+        QCOMPARE(m_h->editor->smena_gds_use.rowNumber(), 1);
+        m_h->editor->Button6->click();
+        QCOMPARE(m_h->editor->smena_gds_use.rowCount(), 0);
+        m_h->editor->Button6->click(); // an empty list: nothing happens
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+        QVERIFY(m_h->app.messages.questions.isEmpty());
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena_gds_use"), 0);
+    }
+
+    void sameMemberTwiceMakesTwoRows()
+    {
+        m_h->pickWorker(*m_h->editor->Button7, 103);
+        m_h->pickWorker(*m_h->editor->Button7, 103);
+        QCOMPARE(columnTexts(*m_h->editor->DBGrid2, 0),
+                 (QStringList{"Сидоров С.С.", "Сидоров С.С."}));
+        // Closing the worker list without a choice adds nobody.
+        whileModal(
+            m_h->refbooks->workers, [] {}, [&] { m_h->editor->Button7->click(); });
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.person_temp"), 2);
+    }
+
+    void brigadeRemoveTakesTheMemberNotAMaterial()
+    {
+        addSteel("1");
+        m_h->pickWorker(*m_h->editor->Button7, 103);
+        m_h->pickWorker(*m_h->editor->Button7, 104);
+        m_h->editor->brigade().fio_smena_gds.goToRow(1);
+        m_h->editor->Button8->click();
+        QCOMPARE(columnTexts(*m_h->editor->DBGrid2, 0), QStringList{"Абрамов А.А."});
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena_gds_use"), 1);
+        QCOMPARE(m_h->editor->smena_gds_use.rowCount(), 1);
+    }
+
+    void saveDividesTheOutputAndCloses()
+    {
+        m_h->pickWorker(*m_h->editor->Button7, 102);
+        m_h->pickWorker(*m_h->editor->Button7, 103);
+        bool open = true;
+        whileModal(
+            *m_h->editor,
+            [&] {
+                m_h->editor->Button9->click();
+                open = m_h->editor->isVisible();
+            },
+            [&] { m_h->editor->exec(); });
+        QVERIFY(!open);
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+        QCOMPARE(m_h->count("select sum(kol_vo) from accounts_dep.smena"), 10);
+        QCOMPARE(m_h->count("select kol_vo from accounts_dep.smena where w_id = 103"), 5);
+    }
+
+    void saveClosesEvenWhenTheServerRefuses()
+    {
+        m_h->pickWorker(*m_h->editor->Button7, 103);
+        m_h->admin.exec("update accounts_dep.smena set ok = 'ok'"); // divided no more
+        bool open = true;
+        whileModal(
+            *m_h->editor,
+            [&] {
+                m_h->editor->Button9->click();
+                open = m_h->editor->isVisible();
+            },
+            [&] { m_h->editor->exec(); });
+        QVERIFY(!open);
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(m_h->app.messages.errors[0].text, saveFailed);
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena"), 1);
+    }
+
+private:
+    void addSteel(const QString& quantity)
+    {
+        MaterialDialog& dialog = m_h->editor->materialDialog();
+        whileModal(
+            dialog,
+            [&] {
+                EditorHarness::choose(*dialog.LCB_id_gds_use, "Лист стальной");
+                dialog.Edit7->setText(quantity);
+                dialog.Button1->click();
+            },
+            [&] { m_h->editor->Button5->click(); });
+    }
+
+    std::unique_ptr<EditorHarness> m_h;
+};
+
+QTEST_MAIN(TestEditorMaterials)
+#include "tst_EditorMaterials.moc"
