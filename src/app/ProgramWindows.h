@@ -4,6 +4,8 @@
 #include "VersionCheck.h"
 #include "journal/JournalWindow.h"
 #include "refbooks/RefbookWindows.h"
+#include "reports/ReportWindow.h"
+#include "timesheet_window/TimesheetWindow.h"
 
 struct AppContext;
 
@@ -18,6 +20,8 @@ public:
     JournalWindow journal;
     LoginWindow login;
     RefbookWindows refbooks;
+    TimesheetWindow timesheet; // TForm19
+    ReportWindow reports;      // TForm18
     VersionCheck versionCheck;
 
 private:
