@@ -60,8 +60,8 @@ private slots:
             << 11 << DayColumn::Weekday << FontColour::Column << true << true;
         QTest::newRow("overtime on a weekend stays red")
             << 11 << DayColumn::Weekend << FontColour::Column << true << true;
-        QTest::newRow("a short day is plain") << 5 << DayColumn::Weekday << FontColour::Column
-                                              << false << false;
+        QTest::newRow("a short day is plain")
+            << 5 << DayColumn::Weekday << FontColour::Column << false << false;
         QTest::newRow("a negative day is plain")
             << -3 << DayColumn::Weekend << FontColour::Column << false << false;
     }

@@ -46,7 +46,7 @@ private slots:
             "insert into accounts_dep.h_tabel(w_id, smena, month, year, d2, d4, d5, d6, d7) "
             "values (101, 1, 3, 2024, 0, 8, 11, 0, 0),"
             "(101, 3, 3, 2024, 0, 3, 0, 0, 0),"
-            "(101, 4, 3, 2024, 0, 0, 0, 2, 0),"  // overtime: no tab, but printed
+            "(101, 4, 3, 2024, 0, 0, 0, 2, 0)," // overtime: no tab, but printed
             "(105, 3, 3, 2024, 0, 0, 0, 0, 5),"
             "(102, 2, 3, 2024, 9, 0, 0, 0, 0)"); // 2 March 2024 is a Saturday
     }
@@ -105,9 +105,9 @@ private slots:
         const auto bold = [](TimesheetModel& model, int row, int day) {
             return model.data(model.index(row, day), Qt::FontRole).value<QFont>().bold();
         };
-        QCOMPARE(foreground(first, 0, 1), Silver);        // weekday zero
+        QCOMPARE(foreground(first, 0, 1), Silver);          // weekday zero
         QCOMPARE(foreground(first, 0, 2), QColor(Qt::red)); // Saturday zero
-        QVERIFY(bold(first, 0, 4));                       // 8 hours
+        QVERIFY(bold(first, 0, 4));                         // 8 hours
         QCOMPARE(foreground(first, 0, 4), QGuiApplication::palette().color(QPalette::WindowText));
         QVERIFY(bold(first, 0, 5)); // 11 hours
         QCOMPARE(first.data(first.index(0, 5), Qt::BackgroundRole).value<QBrush>().color(),

@@ -42,10 +42,10 @@ CellStyle dayCellStyle(int hours, DayColumn column)
 const QStringList& monthNames()
 {
     static const QStringList names{
-        QStringLiteral("Январь"),   QStringLiteral("Февраль"), QStringLiteral("Март"),
-        QStringLiteral("Апрель"),   QStringLiteral("Май"),     QStringLiteral("Июнь"),
-        QStringLiteral("Июль"),     QStringLiteral("Август"),  QStringLiteral("Сентябрь"),
-        QStringLiteral("Октябрь"),  QStringLiteral("Ноябрь"),  QStringLiteral("Декабрь")};
+        QStringLiteral("Январь"),  QStringLiteral("Февраль"), QStringLiteral("Март"),
+        QStringLiteral("Апрель"),  QStringLiteral("Май"),     QStringLiteral("Июнь"),
+        QStringLiteral("Июль"),    QStringLiteral("Август"),  QStringLiteral("Сентябрь"),
+        QStringLiteral("Октябрь"), QStringLiteral("Ноябрь"),  QStringLiteral("Декабрь")};
     return names;
 }
 

@@ -17,10 +17,9 @@ bool run(const db::Query& rows, int month, int year, Spreadsheet& sheet,
     const int total = rows.rowCount();
     progress(0, total);
 
-    sheet.XlsWriteCell(1, 1, 1,
-                       month_grid::monthNames().at(month - 1) + QLatin1Char(' ') +
-                           QString::number(year),
-                       true, true, true);
+    sheet.XlsWriteCell(
+        1, 1, 1, month_grid::monthNames().at(month - 1) + QLatin1Char(' ') + QString::number(year),
+        true, true, true);
     sheet.XlsWriteCell(1, 1, 2, QStringLiteral("Фамилия И.О."), true, true, true);
     for (int day = 1; day <= 31; ++day)
         sheet.XlsWriteCell(1, day + 1, 2, QString::number(day), false, true, true);

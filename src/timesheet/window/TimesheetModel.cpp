@@ -69,8 +69,8 @@ QVariant TimesheetModel::data(const QModelIndex& index, int role) const
     }
     if (column >= FirstDayColumn && column < TotalColumn &&
         (role == Qt::ForegroundRole || role == Qt::FontRole || role == Qt::BackgroundRole)) {
-        const QVariant value = query().valueAt(
-            index.row(), query().fieldIndex(QStringLiteral("d%1").arg(column)));
+        const QVariant value =
+            query().valueAt(index.row(), query().fieldIndex(QStringLiteral("d%1").arg(column)));
         bool isNumber = false;
         const int hours = value.toInt(&isNumber);
         return dayData(column, isNumber || value.isNull() ? hours : 0, role);

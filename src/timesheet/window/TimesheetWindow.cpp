@@ -26,7 +26,7 @@
 
 TimesheetWindow::TimesheetWindow(AppContext& context, QWidget* parent)
     : QDialog(parent)
-    , H_Tabel(context.data.ADO_DB, TForm15.querySql())
+    , H_Tabel(context.data.ADO_DB, QString::fromUtf8(layouts::TimesheetLayout::QuerySql))
     , m_ctx(context)
     , m_store(context.data)
     , m_showPreview(report::modalPreview(this))
