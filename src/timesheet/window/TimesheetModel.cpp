@@ -9,7 +9,7 @@
 
 namespace {
 
-QList<ui::GridColumn> columns()
+QList<ui::GridColumn> timesheetColumns()
 {
     const Qt::Alignment centred = Qt::AlignCenter;
     QList<ui::GridColumn> list{{QStringLiteral("fio"), QStringLiteral("Фамилия И. О."),
@@ -43,7 +43,7 @@ QFont boldFont()
 } // namespace
 
 TimesheetModel::TimesheetModel(db::Query& query, QObject* parent)
-    : ui::QueryModel(query, columns(), parent)
+    : ui::QueryModel(query, timesheetColumns(), parent)
 {
     m_days = month_grid::dayColumns(1, 2007);
 }

@@ -1,12 +1,16 @@
 #include "MemorySpreadsheet.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
+#include "preview/ReportPreview.h"
 #include "reports/ReportWindow.h"
 
 #include <QDateEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -179,6 +183,32 @@ private slots:
                  QStringList{QStringLiteral("15/24")});
         QCOMPARE(cellTexts(m_shown.front().pages, QStringLiteral("totalKolvo")),
                  QStringList{QStringLiteral("14")});
+    }
+
+    // The worker detail report as the PDF the preview saves, read back as text.
+    void workerDetailPdfShowsSumsAndPrize()
+    {
+        m_window->Button1->click();
+        QCOMPARE(m_shown.size(), size_t(1));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(report::ReportPreview::saveAsPdf(m_shown.front().pages, file));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QCOMPARE(pdftotext.exitCode(), 0);
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Детальный отчет по рабочим за период с 01.03.2024 "
+                                              "по 01.04.2024")),
+                 qPrintable(text));
+        // Иванов: 9 × 2.5 + 8 × 4 = 54.50 with a prize of 10 % on the first record.
+        const QRegularExpression earned(QStringLiteral("Итог:\\s+%1").arg(fixed(56.75, 2)));
+        QVERIFY2(text.contains(earned), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(
+                     QStringLiteral("Итого:.*%1").arg(QRegularExpression::escape(fixed(64.5, 2))))),
+                 qPrintable(text));
+        QCOMPARE(text.count(QLatin1Char('\f')), 1);
     }
 
     void equalDatesGiveOneEmptyPage()
