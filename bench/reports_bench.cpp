@@ -79,7 +79,8 @@ void paintBare(const report::PageModel& pages, const QString& file)
             writer.newPage();
         first = false;
         for (const report::PageText& text : page.texts)
-            painter.drawText(text.rect, Qt::AlignLeft | Qt::AlignVCenter, text.text);
+            painter.drawText(QPointF(text.rect.left(), text.rect.bottom() - text.rect.height() / 4),
+                             text.text);
     }
 }
 
@@ -140,20 +141,8 @@ void writeDirectly(const db::Query& rows, int month, int year, const QString& fi
     }
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+void benchReport(DataModule& data, const QTemporaryDir& dir)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QString host = QString::fromStdString(bench::requireEnv("PIECEWORK_BENCH_PGHOST"));
-    ScriptedMessages messages;
-    DataModule data(messages);
-    data.ADO_DB.setConnectionString(db::buildConnectionString(db::builtInConnection(host)));
-    data.ADO_DB.open();
-    QTemporaryDir dir;
-
     // A whole calendar year of the workers' detail report.
     const int reportYear = QDate::currentDate().year() - 1;
     const QDate from(reportYear, 1, 1);
@@ -185,7 +174,10 @@ int main(int argc, char* argv[])
     std::printf("report: %.0f ms (first page after %.0f ms), floor: %.0f ms\n", full, firstPage,
                 floor);
     std::printf("report ratio: %.2f\n", full / floor);
+}
 
+void benchExport(DataModule& data, MessageService& messages, const QTemporaryDir& dir)
+{
     // The month timesheet of every worker, last month.
     const QDate previous = QDate::currentDate().addMonths(-1);
     db::Query month(data.ADO_DB, QString::fromUtf8(layouts::sql::Timesheet));
@@ -210,5 +202,27 @@ int main(int argc, char* argv[])
                 month.rowCount());
     std::printf("export: %.0f ms, libxlsxwriter: %.0f ms\n", module, direct);
     std::printf("export ratio: %.2f\n", module / direct);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString host = QString::fromStdString(bench::requireEnv("PIECEWORK_BENCH_PGHOST"));
+    ScriptedMessages messages;
+    DataModule data(messages);
+    data.ADO_DB.setConnectionString(db::buildConnectionString(db::builtInConnection(host)));
+    data.ADO_DB.open();
+    QTemporaryDir dir;
+
+    // Either part alone with "report" or "export" as the argument.
+    const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (part != u"export")
+        benchReport(data, dir);
+    if (part != u"report")
+        benchExport(data, messages, dir);
     return messages.errors.isEmpty() ? 0 : 1;
 }
