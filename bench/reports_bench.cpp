@@ -68,8 +68,7 @@ void paintBare(const report::PageModel& pages, const QString& file)
     QPdfWriter writer(file);
     setUpWriter(writer, pages);
     QPainter painter(&writer);
-    const double scale = writer.resolution() / 25.4;
-    painter.scale(scale, scale);
+    const double k = writer.resolution() / 25.4; // device dots per millimetre
     QFont font(pages.fontFamily);
     font.setPointSizeF(8.0);
     painter.setFont(font);
@@ -79,8 +78,9 @@ void paintBare(const report::PageModel& pages, const QString& file)
             writer.newPage();
         first = false;
         for (const report::PageText& text : page.texts)
-            painter.drawText(QPointF(text.rect.left(), text.rect.bottom() - text.rect.height() / 4),
-                             text.text);
+            painter.drawText(
+                QPointF(text.rect.left(), text.rect.bottom() - text.rect.height() / 4) * k,
+                text.text);
     }
 }
 
