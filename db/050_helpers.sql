@@ -11,9 +11,4 @@ CREATE FUNCTION accounts_dep.qty_text(x double precision)
 RETURNS text LANGUAGE sql IMMUTABLE AS
 $$ SELECT replace(trim_scale(round(x::numeric, 3))::text, '.', ',') $$;
 
--- oper.cena: the operation's old single rate (see the oper table).
-CREATE FUNCTION accounts_dep.cena(o accounts_dep.oper)
-RETURNS double precision LANGUAGE sql STABLE AS
-$$ SELECT o.cena_old $$;
-
 RESET ROLE;

@@ -108,7 +108,7 @@ BEGIN
     FROM demo_product p JOIN accounts_dep.izdel i ON i.marka = p.marka;
 
   -- products 4, 8, ... have a three-step route: 30 * 4 + 10 * 3 = 150 operations
-  INSERT INTO accounts_dep.oper (vid, naimen, i_id, cena_old)
+  INSERT INTO accounts_dep.oper (vid, naimen, i_id, cena)
   SELECT v.id, CASE WHEN r.k <= 2 THEN 1 ELSE 0 END, i.id,
          CASE WHEN p.n % 3 <> 0 THEN round(d.price * (1 + 0.25 * (p.size_k - 1)) * 0.9, 2) END
     FROM demo_product p
@@ -135,7 +135,7 @@ BEGIN
   -- operations entered by the client keep their entry rate
   UPDATE accounts_dep.oper o SET cena_new = n.price
     FROM accounts_dep.norm n
-   WHERE n.o_id = o.id AND n.norma = 50 AND o.cena_old IS NULL;
+   WHERE n.o_id = o.id AND n.norma = 50 AND o.cena IS NULL;
 END
 $$;
 

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QTimer>
 
 ProgramWindows::ProgramWindows(AppContext& context, const QString& serverArgument,
@@ -11,6 +12,8 @@ ProgramWindows::ProgramWindows(AppContext& context, const QString& serverArgumen
     , login(context, journal, serverArgument, databaseArgument)
     , refbooks(context)
     , editor(context, journal, refbooks.workers, refbooks.operations)
+    , timesheet(context)
+    , reports(context)
     , versionCheck(context, [this] { login.Timer1->start(); })
 {
     login.setActivationCheck([this] { versionCheck.CheckProgramVersion(); });
@@ -32,6 +35,18 @@ void ProgramWindows::wireMenus(AppContext& context)
         context.guard.run([this] {
             refbooks.operations.prepareManagement();
             journal.showModalChild(refbooks.operations);
+        });
+    });
+    QObject::connect(journal.ActionTimesheet, &QAction::triggered, &journal, [this, &context] {
+        context.guard.run([this] {
+            timesheet.prepare(journal.DateT->date());
+            journal.showModalChild(timesheet);
+        });
+    });
+    QObject::connect(journal.ActionPeriodReports, &QAction::triggered, &journal, [this, &context] {
+        context.guard.run([this] {
+            reports.prepare();
+            journal.showModalChild(reports);
         });
     });
 }

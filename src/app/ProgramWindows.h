@@ -5,6 +5,8 @@
 #include "editor/RecordEditor.h"
 #include "journal/JournalWindow.h"
 #include "refbooks/RefbookWindows.h"
+#include "reports/ReportWindow.h"
+#include "timesheet_window/TimesheetWindow.h"
 
 struct AppContext;
 
@@ -20,6 +22,8 @@ public:
     LoginWindow login;
     RefbookWindows refbooks;
     RecordEditor editor; // TForm11
+    TimesheetWindow timesheet; // TForm19
+    ReportWindow reports;      // TForm18
     VersionCheck versionCheck;
 
 private:

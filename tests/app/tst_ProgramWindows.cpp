@@ -3,6 +3,7 @@
 #include "app/ProgramWindows.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -66,6 +67,46 @@ private slots:
         QCOMPARE(operations.Mode, ListMode::Management);
         QCOMPARE(rows, 2);
         QVERIFY(!m_app->data.Oper.isOpen());
+    }
+
+    void timesheetMenuOpensTheJournalsMonth()
+    {
+        auto& timesheet = m_windows->timesheet;
+        bool shown = false;
+        QString month;
+        QString year;
+        QTimer::singleShot(0, &timesheet, [&] {
+            shown = timesheet.isVisible();
+            month = timesheet.ComboBox1->currentText();
+            year = timesheet.ComboBox2->currentText();
+            timesheet.Button4->click();
+        });
+        m_windows->journal.DateT->setDate(QDate(2023, 11, 7));
+        m_windows->journal.ActionTimesheet->trigger();
+        QVERIFY(shown);
+        QCOMPARE(month, QStringLiteral("Ноябрь"));
+        QCOMPARE(year, QStringLiteral("2023"));
+        QVERIFY(!m_app->data.H_Tabel_1.isOpen()); // closed with the window
+        QVERIFY(m_app->messages.errors.isEmpty());
+    }
+
+    void periodReportsMenuOpensThePreviousMonth()
+    {
+        auto& reports = m_windows->reports;
+        bool shown = false;
+        QDate start;
+        QDate end;
+        QTimer::singleShot(0, &reports, [&] {
+            shown = reports.isVisible();
+            start = reports.DTPicker1->date();
+            end = reports.DTPicker2->date();
+            reports.Button5->click();
+        });
+        m_windows->journal.ActionPeriodReports->trigger();
+        QVERIFY(shown);
+        QCOMPARE(start, QDate(2024, 2, 1));
+        QCOMPARE(end, QDate(2024, 3, 1));
+        QVERIFY(m_app->messages.errors.isEmpty());
     }
 
     void versionCheckRunsWhenTheLoginWindowShows()

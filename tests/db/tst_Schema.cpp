@@ -61,6 +61,23 @@ private slots:
             QVERIFY2(q.fieldIndex(field) >= 0, qPrintable(field));
     }
 
+    // The workshop's server holds oper.cena as a column of its own, beside smena.cena.
+    void operationRateIsARealColumn()
+    {
+        QCOMPARE(m_admin
+                     .scalar("select data_type from information_schema.columns where "
+                             "table_schema = 'accounts_dep' and table_name = 'oper' and "
+                             "column_name = 'cena'")
+                     .toString(),
+                 QStringLiteral("double precision"));
+        QCOMPARE(m_admin
+                     .scalar("select count(*) from information_schema.columns where "
+                             "table_schema = 'accounts_dep' and table_name = 'oper' and "
+                             "column_name = 'cena_old'")
+                     .toInt(),
+                 0);
+    }
+
     void operationsExportNamesTheKind()
     {
         db::Query q(m_app.data.ADO_DB, operations_export::listSql());

@@ -12,7 +12,7 @@ inline void addOperationsFixture(testdb::Admin& admin)
 {
     admin.exec("insert into accounts_dep.izdel(id, marka, nom, massa) values "
                "(3, 'ЗК-7  ', 'Заглушка', 1)");
-    admin.exec("insert into accounts_dep.oper(id, vid, naimen, i_id, cena_old) values "
+    admin.exec("insert into accounts_dep.oper(id, vid, naimen, i_id, cena) values "
                "(3, 2, 0, 1, 7.25), (4, 1, 1, 2, null), (5, 1, 1, 3, 3.5)");
     admin.exec("insert into accounts_dep.norm(o_id, norma, price, prize) values "
                "(3, 20, 15.3333, 0), (3, 40, 9.87654, 5), (5, 1, 3, 0)");

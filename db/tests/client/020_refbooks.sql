@@ -58,7 +58,7 @@ SELECT pg_temp.expect((SELECT string_agg(format('%s|%s|%s|%s|%s', marka, vid, nm
                       'Oper lists operations with norms, count and lowest rate');
 
 -- XLS_Rep: every operation with its old single rate oper.cena, names unqualified.
-UPDATE accounts_dep.oper SET cena_old = 9.5 WHERE id = :op_paint;
+UPDATE accounts_dep.oper SET cena = 9.5 WHERE id = :op_paint;
 CREATE TEMP VIEW oper_xls AS
 select izdel.MARKA, vid_oper.VID, oper.NAIMEN, iif(naimen=0,'Готовая продукция','Заготовки') as nmn, oper.CENA, oper.id, oper.i_id, oper.VID as oper_vid from OPER,IZDEL,VID_OPER where OPER.i_id=IZDEL.id and oper.vid=vid_oper.id order by izdel.marka, vid_oper.vid, oper.naimen;
 SELECT pg_temp.expect((SELECT string_agg(format('%s|%s|%s|%s', marka, vid, nmn, coalesce(cena::text, '-')), '; ')

@@ -35,7 +35,7 @@ inline constexpr char ProductsReport[] =
 inline constexpr char WorkerDetail[] =
     "select s_caption fio, izdel.marka, vid_oper.vid, oper.naimen, sum(smena.kol_vo) as "
     "kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)* smena.cena) as summa, color, "
-    "sum(prize*(kol_vo-brak)*cena/100) as s_prize from cmn_contractor.person "
+    "sum(prize*(kol_vo-brak)*smena.cena/100) as s_prize from cmn_contractor.person "
     "person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "
     "where smena.o_id=oper.id and smena.w_id=s_code::integer and smena.i_id=izdel.id and "
     "smena.o_id=oper.id and w_id=s_code::integer and oper.vid=vid_oper.id and "

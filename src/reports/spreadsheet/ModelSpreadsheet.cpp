@@ -45,30 +45,29 @@ int ModelSpreadsheet::writeCell(int sheet, int column, int row, const QString& t
 {
     if (text.isEmpty())
         return 1;
-    const QString where = QStringLiteral("Ошибка при записи: лист %1, столбец %2, строка %3")
-                              .arg(sheet)
-                              .arg(column)
-                              .arg(row);
+    const auto where = [&] {
+        return QStringLiteral("Ошибка при записи: лист %1, столбец %2, строка %3")
+            .arg(sheet)
+            .arg(column)
+            .arg(row);
+    };
     Workbook* book = m_model.active();
     if (book && (sheet < 1 || sheet > static_cast<int>(book->sheets.size()))) {
-        m_messages.showError(where, QStringLiteral("Ошибочный номер листа Microsoft Excel"));
+        m_messages.showError(where(), QStringLiteral("Ошибочный номер листа Microsoft Excel"));
         return -1;
     }
     // Without an active workbook the user has closed it during the export.
     if (!book || !Worksheet::accepts(column, row, text) || !canWriteCell()) {
-        m_messages.showError(where, QStringLiteral("Ошибка Microsoft Excel"));
+        m_messages.showError(where(), QStringLiteral("Ошибка Microsoft Excel"));
         return -1;
     }
     Worksheet& target = book->sheets[sheet - 1];
     // The plain write touches the value only; the number format is never
     // cleared, while the bold flag is always applied.
-    if (format && format->asText)
-        target.setAsText(column, row);
-    target.setText(column, row, text);
+    target.write(column, row, text, format && format->asText,
+                 format ? std::optional<bool>(format->bold) : std::nullopt);
     if (format && format->autoFit)
         target.autoFit(column);
-    if (format)
-        target.setBold(column, row, format->bold);
     ++book->changes;
     return 1;
 }

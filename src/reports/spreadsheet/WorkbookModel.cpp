@@ -24,7 +24,32 @@ std::optional<int> Worksheet::fittedWidth(int column) const
 
 void Worksheet::setText(int column, int row, const QString& text)
 {
-    m_cells[{column, row}].text = text;
+    SheetCell& cell = m_cells[{column, row}];
+    textChanged(column, cell.text.size(), text.size());
+    cell.text = text;
+}
+
+void Worksheet::write(int column, int row, const QString& text, bool asText,
+                      std::optional<bool> bold)
+{
+    SheetCell& cell = m_cells[{column, row}];
+    textChanged(column, cell.text.size(), text.size());
+    cell.text = text;
+    if (asText)
+        cell.asText = true;
+    if (bold)
+        cell.bold = *bold;
+}
+
+void Worksheet::textChanged(int column, qsizetype oldLength, qsizetype newLength)
+{
+    const auto known = m_widest.find(column);
+    if (known == m_widest.end())
+        return;
+    if (newLength >= known->second)
+        known->second = static_cast<int>(newLength);
+    else if (oldLength == known->second)
+        m_widest.erase(known); // the widest text may have shrunk: read the column again
 }
 
 void Worksheet::setAsText(int column, int row)
@@ -39,12 +64,16 @@ void Worksheet::setBold(int column, int row, bool bold)
 
 void Worksheet::autoFit(int column)
 {
-    // The cells are ordered by column first, so one column's cells are adjacent.
-    int widest = 0;
-    for (auto it = m_cells.lower_bound({column, 0});
-         it != m_cells.end() && it->first.first == column; ++it)
-        widest = std::max(widest, static_cast<int>(it->second.text.size()));
-    m_fittedColumns[column] = widest;
+    auto known = m_widest.find(column);
+    if (known == m_widest.end()) {
+        // The cells are ordered by column first, so one column's cells are adjacent.
+        int widest = 0;
+        for (auto it = m_cells.lower_bound({column, 0});
+             it != m_cells.end() && it->first.first == column; ++it)
+            widest = std::max(widest, static_cast<int>(it->second.text.size()));
+        known = m_widest.emplace(column, widest).first;
+    }
+    m_fittedColumns[column] = known->second;
 }
 
 int WorkbookModel::add(const QString& fileName)

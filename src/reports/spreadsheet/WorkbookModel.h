@@ -35,14 +35,22 @@ public:
     [[nodiscard]] std::optional<int> fittedWidth(int column) const;
 
     void setText(int column, int row, const QString& text);
+    // One cell write of an export in a single look-up: the value, the text
+    // format when asked (never cleared), and the bold flag when given.
+    void write(int column, int row, const QString& text, bool asText, std::optional<bool> bold);
     void setAsText(int column, int row);
     void setBold(int column, int row, bool bold);
     // Fits the column to the values it holds now, as a spreadsheet's AutoFit does.
     void autoFit(int column);
 
 private:
+    void textChanged(int column, qsizetype oldLength, qsizetype newLength);
+
     std::map<std::pair<int, int>, SheetCell> m_cells;
     std::map<int, int> m_fittedColumns;
+    // The longest text of each column as far as it is known: an auto-fit after
+    // every cell of an export must not read the whole column again each time.
+    std::map<int, int> m_widest;
 };
 
 // A workbook: a new one has exactly one sheet.

@@ -1,0 +1,193 @@
+#include "reports/ReportWindow.h"
+
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "reports/ProductExport.h"
+#include "reports/ReportPeriod.h"
+#include "rows/QueryRowSource.h"
+#include "spreadsheet/Spreadsheet.h"
+#include "ui/GuardedSlot.h"
+#include "ui/NamedButton.h"
+#include "ui/WaitCursor.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+ReportWindow::ReportWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent)
+    , XLS_Rep(context.data.ADO_DB, product_export::sql())
+    , m_ctx(context)
+    , m_showPreview(report::modalPreview(this))
+{
+    setObjectName(QStringLiteral("TForm18"));
+    setWindowTitle(QStringLiteral("Отчеты"));
+    XLS_Rep.setObjectName(QStringLiteral("XLS_Rep"));
+    buildControls();
+
+    connect(Button4, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::Button4Click));
+    connect(Button2, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::Button2Click));
+    connect(Button1, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::Button1Click));
+    connect(Button3, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::Button3Click));
+    connect(Button7, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::Button7Click));
+    connect(Button6, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::Button6Click));
+    connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ReportWindow::buildControls()
+{
+    RadioGroup1 = new QGroupBox(QStringLiteral("Вид продукции"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioAll = new QRadioButton(QStringLiteral("Все"), RadioGroup1);
+    RadioFinished = new QRadioButton(QStringLiteral("Готовая продукция"), RadioGroup1);
+    RadioBlanks = new QRadioButton(QStringLiteral("Заготовки"), RadioGroup1);
+    RadioAll->setObjectName(QStringLiteral("RadioGroup1Item0"));
+    RadioFinished->setObjectName(QStringLiteral("RadioGroup1Item1"));
+    RadioBlanks->setObjectName(QStringLiteral("RadioGroup1Item2"));
+    RadioAll->setChecked(true);
+    auto* kinds = new QVBoxLayout(RadioGroup1);
+    for (QRadioButton* radio : {RadioAll, RadioFinished, RadioBlanks})
+        kinds->addWidget(radio);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Период отбора"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    const auto makePicker = [this](const char* name) {
+        auto* picker = new QDateEdit(GroupBox1);
+        picker->setObjectName(QString::fromLatin1(name));
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        return picker;
+    };
+    DTPicker1 = makePicker("DTPicker1");
+    DTPicker2 = makePicker("DTPicker2");
+    auto* period = new QFormLayout(GroupBox1);
+    period->addRow(QStringLiteral("с"), DTPicker1);
+    period->addRow(QStringLiteral("по"), DTPicker2);
+
+    Button4 = namedButton(this, "Button4", QStringLiteral("Отчет по рабочим"));
+    Button2 = namedButton(this, "Button2", QStringLiteral("Отчет по продукции"));
+    Button1 = namedButton(this, "Button1", QStringLiteral("Детальный отчет по рабочим"));
+    Button3 = namedButton(this, "Button3", QStringLiteral("Детальный отчет по продукции"));
+    Button7 = namedButton(this, "Button7", QStringLiteral("Детальный отчет по заявкам"));
+    Button6 = namedButton(this, "Button6", QStringLiteral("Excel (0 из 0)"));
+    Button5 = namedButton(this, "Button5", QStringLiteral("Выход"));
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(RadioGroup1);
+    choices->addWidget(GroupBox1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
+    for (QPushButton* button : {Button4, Button2, Button1, Button3, Button7, Button6, Button5})
+        layout->addWidget(button);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ReportWindow::prepare()
+{
+    const report_period::Period period = report_period::previousMonth(m_ctx.clock.today());
+    DTPicker1->setDate(period.start);
+    DTPicker2->setDate(period.end);
+}
+
+int ReportWindow::kindIndex() const
+{
+    if (RadioFinished->isChecked())
+        return 1;
+    if (RadioBlanks->isChecked())
+        return 2;
+    return 0;
+}
+
+void ReportWindow::setPeriodAndKind(db::Query& query) const
+{
+    query.close();
+    query.setParam(QStringLiteral("data1"), DTPicker1->date());
+    query.setParam(QStringLiteral("data2"), DTPicker2->date());
+    const std::optional<QString> filter = report_period::kindFilter(kindIndex());
+    if (filter) {
+        query.setFilter(*filter);
+        query.setFiltered(true);
+    } else {
+        query.setFiltered(false);
+    }
+}
+
+void ReportWindow::printReport(layouts::ReportLayout& layout, const QString& titleText)
+{
+    db::Query query(m_ctx.data.ADO_DB, layout.querySql());
+    query.setObjectName(layout.queryName());
+    setPeriodAndKind(query);
+    report::LayoutResult result;
+    {
+        const WaitCursor wait;
+        query.open();
+        layout.setTitle(report_period::title(titleText, {DTPicker1->date(), DTPicker2->date()}));
+        rows::QueryRowSource rows(query);
+        result = report::prepareReport(layout.definition(), rows, this);
+    }
+    query.close();
+    switch (result.status) {
+    case report::LayoutResult::Status::Cancelled:
+        return;
+    case report::LayoutResult::Status::Failed:
+        throw std::runtime_error(result.error.toStdString());
+    case report::LayoutResult::Status::Done:
+        m_showPreview(std::move(result.pages), layout.previewZoom());
+        return;
+    }
+}
+
+void ReportWindow::Button4Click()
+{
+    printReport(TForm16, QStringLiteral("   Отчет по рабочим за период с "));
+}
+
+void ReportWindow::Button2Click()
+{
+    printReport(TForm17, QStringLiteral("   Отчет по продукции за период с "));
+}
+
+void ReportWindow::Button1Click()
+{
+    printReport(TForm20, QStringLiteral("   Детальный отчет по рабочим за период с "));
+}
+
+void ReportWindow::Button3Click()
+{
+    printReport(TForm21, QStringLiteral("   Детальный отчет по продукции за период с "));
+}
+
+void ReportWindow::Button7Click()
+{
+    printReport(TForm25, QStringLiteral("   Детальный отчет по заявкам за период с "));
+}
+
+void ReportWindow::Button6Click()
+{
+    if (!m_ctx.spreadsheet)
+        return;
+    const WaitCursor wait;
+    setPeriodAndKind(XLS_Rep);
+    XLS_Rep.open();
+    const auto closeRows = qScopeGuard([this] { XLS_Rep.close(); });
+    const bool written =
+        product_export::run(XLS_Rep, *m_ctx.spreadsheet, [this](int done, int total) {
+            Button6->setText(QStringLiteral("Excel (%1 из %2)").arg(done).arg(total));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    Q_UNUSED(written); // a workbook that could not be opened was already reported
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/Query.h"
+#include "layouts/ProductDetailLayout.h"
+#include "layouts/ProductsReportLayout.h"
+#include "layouts/RequisitionDetailLayout.h"
+#include "layouts/WorkerDetailLayout.h"
+#include "layouts/WorkersReportLayout.h"
+#include "preview/ReportPreparation.h"
+
+#include <QDialog>
+
+struct AppContext;
+class QDateEdit;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// "Отчеты": the printed reports of a period and the output by product as a spreadsheet.
+class ReportWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportWindow(AppContext& context, QWidget* parent = nullptr);
+
+    // Presets the previous calendar month; the kind choice stays as the user left it.
+    void prepare();
+    void setShowPreview(report::ShowPreview show) { m_showPreview = std::move(show); }
+
+    void Button4Click(); // "Отчет по рабочим"
+    void Button2Click(); // "Отчет по продукции"
+    void Button1Click(); // "Детальный отчет по рабочим"
+    void Button3Click(); // "Детальный отчет по продукции"
+    void Button7Click(); // "Детальный отчет по заявкам"
+    void Button6Click(); // the output by product to a spreadsheet
+
+    // The index of the chosen kind: 0 all, 1 finished goods, 2 blanks.
+    [[nodiscard]] int kindIndex() const;
+
+    QGroupBox* RadioGroup1;
+    QRadioButton* RadioAll;
+    QRadioButton* RadioFinished;
+    QRadioButton* RadioBlanks;
+    QGroupBox* GroupBox1;
+    QDateEdit* DTPicker1;
+    QDateEdit* DTPicker2;
+    QPushButton* Button4;
+    QPushButton* Button2;
+    QPushButton* Button1;
+    QPushButton* Button3;
+    QPushButton* Button7;
+    QPushButton* Button6;
+    QPushButton* Button5;
+    db::Query XLS_Rep;
+
+    layouts::WorkersReportLayout TForm16;
+    layouts::ProductsReportLayout TForm17;
+    layouts::WorkerDetailLayout TForm20;
+    layouts::ProductDetailLayout TForm21;
+    layouts::RequisitionDetailLayout TForm25;
+
+private:
+    void buildControls();
+    // Runs the layout's statement over the period and kind and previews the pages.
+    void printReport(layouts::ReportLayout& layout, const QString& titleText);
+    void setPeriodAndKind(db::Query& query) const;
+
+    AppContext& m_ctx;
+    report::ShowPreview m_showPreview;
+};

@@ -1,0 +1,72 @@
+#include "reports/ProductExport.h"
+#include "reports/ReportPeriod.h"
+
+#include <QtTest>
+
+class TestReportPeriod : public QObject {
+    Q_OBJECT
+private slots:
+    void defaultPeriodIsThePreviousMonth_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("January runs from December")
+            << QDate(2024, 1, 15) << QDate(2023, 12, 1) << QDate(2024, 1, 1);
+        QTest::newRow("first day of a month")
+            << QDate(2021, 4, 1) << QDate(2021, 3, 1) << QDate(2021, 4, 1);
+        QTest::newRow("last day of a month")
+            << QDate(2024, 3, 31) << QDate(2024, 2, 1) << QDate(2024, 3, 1);
+        QTest::newRow("December") << QDate(2025, 12, 9) << QDate(2025, 11, 1) << QDate(2025, 12, 1);
+    }
+    void defaultPeriodIsThePreviousMonth()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        const report_period::Period period = report_period::previousMonth(today);
+        QCOMPARE(period.start, start);
+        QCOMPARE(period.end, end);
+    }
+
+    void titleWritesBothDates()
+    {
+        QCOMPARE(report_period::title(QStringLiteral("   Отчет по рабочим за период с "),
+                                      {QDate(2021, 3, 1), QDate(2021, 4, 1)}),
+                 QStringLiteral("   Отчет по рабочим за период с 01.03.2021 по 01.04.2021"));
+    }
+
+    void kindChoiceFiltersOnNaimen_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("all") << 0 << QString();
+        QTest::newRow("finished goods") << 1 << QStringLiteral("naimen=0");
+        QTest::newRow("blanks") << 2 << QStringLiteral("naimen=1");
+    }
+    void kindChoiceFiltersOnNaimen()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, filter);
+        QCOMPARE(report_period::kindFilter(index).value_or(QString()), filter);
+    }
+
+    void operationCellNamesTheColour_data()
+    {
+        QTest::addColumn<int>("color");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << QStringLiteral("Покраска");
+        QTest::newRow("negative") << -2 << QStringLiteral("Покраска");
+        QTest::newRow("primer") << 1 << QStringLiteral("Покраска (грунт)");
+        QTest::newRow("RAL") << 5 << QStringLiteral("Покраска (цвет: 5)");
+    }
+    void operationCellNamesTheColour()
+    {
+        QFETCH(int, color);
+        QFETCH(QString, text);
+        QCOMPARE(product_export::operationText(QStringLiteral("Покраска"), color), text);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportPeriod)
+#include "tst_ReportPeriod.moc"
