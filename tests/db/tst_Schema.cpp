@@ -4,6 +4,7 @@
 #include "db/Command.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "layouts/QueryText.h"
 #include "refbooks/OperationsExport.h"
 
 #include <QScopeGuard>
@@ -103,13 +104,20 @@ private slots:
             m_admin.exec("delete from accounts_dep.smena");
             m_admin.exec("delete from cmn_contractor.person where id in (900, 901)");
         });
-        for (const QString& text : {sql::journalShift(1), sql::journalShift(2), sql::hTabel(1)}) {
+        const QStringList texts{sql::journalShift(1), sql::hTabel(1),
+                                QString::fromUtf8(layouts::sql::Timesheet),
+                                QString::fromUtf8(layouts::sql::WorkersReport),
+                                QString::fromUtf8(layouts::sql::WorkerDetail)};
+        for (const QString& text : texts) {
             db::Query q(m_app.data.ADO_DB, text);
             q.setParam("data", QDate(2024, 3, 4));
             q.setParam("ok", "ta");
             q.setParam("mnth", 3);
             q.setParam("yea", 2024);
+            q.setParam("data1", QDate(2024, 3, 1));
+            q.setParam("data2", QDate(2024, 4, 1));
             q.open();
+            QVERIFY(!q.isEmpty());
             QVERIFY(!q.locate("fio", QStringLiteral("Чужой")));
             QVERIFY(!q.locate("fio", QStringLiteral("Длинный")));
         }

@@ -1,6 +1,8 @@
 #pragma once
 
-// The statements of the printed reports, as the report windows run them.
+// The statements of the printed reports, as the report windows run them. A
+// person's code is read as a number only when it is one: another system's person
+// with any other code matches no record instead of failing the report.
 
 namespace layouts::sql {
 
@@ -12,7 +14,8 @@ inline constexpr char Timesheet[] =
     "sd19,sum(d20) as sd20,sum(d21) as sd21, sum(d22) as sd22,sum(d23) as sd23,sum(d24) as "
     "sd24,sum(d25) as sd25, sum(d26) as sd26,sum(d27) as sd27,sum(d28) as sd28,sum(d29) as "
     "sd29, sum(d30) as sd30,sum(d31) as sd31 from accounts_dep.h_tabel, "
-    "cmn_contractor.person person where h_tabel.w_id=person.s_code::t_integer and "
+    "cmn_contractor.person person where h_tabel.w_id="
+    "(case when person.s_code ~ '^ *[0-9]{1,9} *$' then person.s_code::t_integer end) and "
     "month=:mnth and year=:yea group by fio order by fio";
 
 inline constexpr char WorkersReport[] =
@@ -20,7 +23,9 @@ inline constexpr char WorkersReport[] =
     "sum((kol_vo-brak)*smena.cena) as summa,vid_oper.vid, izdel.nom, oper.naimen, color from "
     "cmn_contractor.person "
     "person,accounts_dep.smena,accounts_dep.izdel,accounts_dep.vid_oper, accounts_dep.oper "
-    "where w_id=s_code::integer and izdel.id=smena.i_id and vid_oper.id=oper.vid and "
+    "where w_id="
+    "(case when person.s_code ~ '^ *[0-9]{1,9} *$' then person.s_code::integer end) and "
+    "izdel.id=smena.i_id and vid_oper.id=oper.vid and "
     "oper.id=smena.o_id and smena.data<:data2 and smena.data>=:data1 group by fio, "
     "izdel.nom, oper.naimen, vid_oper.vid, color order by fio, izdel.nom";
 
@@ -37,8 +42,9 @@ inline constexpr char WorkerDetail[] =
     "kolvo, sum(smena.brak) as brk, sum((kol_vo-brak)* smena.cena) as summa, color, "
     "sum(prize*(kol_vo-brak)*smena.cena/100) as s_prize from cmn_contractor.person "
     "person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "
-    "where smena.o_id=oper.id and smena.w_id=s_code::integer and smena.i_id=izdel.id and "
-    "smena.o_id=oper.id and w_id=s_code::integer and oper.vid=vid_oper.id and "
+    "where smena.o_id=oper.id and smena.w_id="
+    "(case when person.s_code ~ '^ *[0-9]{1,9} *$' then person.s_code::integer end) and "
+    "smena.i_id=izdel.id and smena.o_id=oper.id and oper.vid=vid_oper.id and "
     "smena.data<:data2 and smena.data>=:data1 group by fio, marka, vid_oper.vid, "
     "oper.naimen, color order by fio, marka, vid_oper.vid, oper.naimen";
 
