@@ -5,7 +5,9 @@
 namespace layouts {
 
 ProductDetailLayout::ProductDetailLayout()
-    : ReportLayout(QStringLiteral("Детальный отчет по продукции"))
+    : ReportLayout({FormName, QueryName, QuerySql, "QRLabel1", report::Orientation::Portrait,
+                    report::PreviewZoom::PageWidth},
+                   QStringLiteral("Детальный отчет по продукции"))
 {
 }
 

@@ -18,7 +18,9 @@ constexpr Column Kolvo{160.0, 28.0};
 } // namespace
 
 ProductsReportLayout::ProductsReportLayout()
-    : ReportLayout(QStringLiteral("Отчет по продукции"))
+    : ReportLayout({FormName, QueryName, QuerySql, "QRLabel1", report::Orientation::Portrait,
+                    report::PreviewZoom::PageWidth},
+                   QStringLiteral("Отчет по продукции"))
 {
 }
 

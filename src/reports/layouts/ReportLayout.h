@@ -13,24 +13,36 @@ class ReportLayout {
 public:
     virtual ~ReportLayout() = default;
 
-    [[nodiscard]] virtual QString formName() const = 0;
-    [[nodiscard]] virtual QString queryName() const = 0;
-    [[nodiscard]] virtual QString querySql() const = 0;
-    [[nodiscard]] virtual QString titleLabelName() const = 0;
-    [[nodiscard]] virtual report::Orientation orientation() const = 0;
-    [[nodiscard]] virtual report::PreviewZoom previewZoom() const = 0;
+    [[nodiscard]] QString formName() const { return QLatin1String(m_identity.formName); }
+    [[nodiscard]] QString queryName() const { return QLatin1String(m_identity.queryName); }
+    [[nodiscard]] QString querySql() const { return QString::fromUtf8(m_identity.querySql); }
+    [[nodiscard]] QString titleLabelName() const { return QLatin1String(m_identity.titleLabel); }
+    [[nodiscard]] report::Orientation orientation() const { return m_identity.orientation; }
+    [[nodiscard]] report::PreviewZoom previewZoom() const { return m_identity.zoom; }
     [[nodiscard]] virtual report::ReportDefinition definition() const = 0;
 
     void setTitle(const QString& text) { m_title = text; }
     [[nodiscard]] const QString& title() const { return m_title; }
 
 protected:
-    explicit ReportLayout(QString designTitle)
-        : m_title(std::move(designTitle))
+    // What tells one layout from another besides its bands.
+    struct Identity {
+        const char* formName;
+        const char* queryName;
+        const char* querySql;
+        const char* titleLabel;
+        report::Orientation orientation;
+        report::PreviewZoom zoom;
+    };
+
+    ReportLayout(const Identity& identity, QString designTitle)
+        : m_identity(identity)
+        , m_title(std::move(designTitle))
     {
     }
 
 private:
+    Identity m_identity;
     QString m_title;
 };
 

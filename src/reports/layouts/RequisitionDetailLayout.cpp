@@ -5,7 +5,9 @@
 namespace layouts {
 
 RequisitionDetailLayout::RequisitionDetailLayout()
-    : ReportLayout(QStringLiteral("Детальный отчет по заявкам"))
+    : ReportLayout({FormName, QueryName, QuerySql, "QRLabel1", report::Orientation::Portrait,
+                    report::PreviewZoom::PageWidth},
+                   QStringLiteral("Детальный отчет по заявкам"))
 {
 }
 

@@ -47,7 +47,9 @@ QString totalExpression()
 } // namespace
 
 TimesheetLayout::TimesheetLayout()
-    : ReportLayout(QStringLiteral("Данные за:"))
+    : ReportLayout({FormName, QueryName, QuerySql, "QRLabel33", report::Orientation::Landscape,
+                    report::PreviewZoom::WholePage},
+                   QStringLiteral("Данные за:"))
 {
 }
 

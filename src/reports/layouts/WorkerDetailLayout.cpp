@@ -24,7 +24,9 @@ constexpr double DetailHeight = 4.5;
 } // namespace
 
 WorkerDetailLayout::WorkerDetailLayout()
-    : ReportLayout(QStringLiteral("Детальный отчет по рабочим"))
+    : ReportLayout({FormName, QueryName, QuerySql, "QRLabel1", report::Orientation::Portrait,
+                    report::PreviewZoom::PageWidth},
+                   QStringLiteral("Детальный отчет по рабочим"))
 {
 }
 

@@ -15,18 +15,6 @@ public:
 
     WorkerDetailLayout();
 
-    [[nodiscard]] QString formName() const override { return QLatin1String(FormName); }
-    [[nodiscard]] QString queryName() const override { return QLatin1String(QueryName); }
-    [[nodiscard]] QString querySql() const override { return QString::fromUtf8(QuerySql); }
-    [[nodiscard]] QString titleLabelName() const override { return QStringLiteral("QRLabel1"); }
-    [[nodiscard]] report::Orientation orientation() const override
-    {
-        return report::Orientation::Portrait;
-    }
-    [[nodiscard]] report::PreviewZoom previewZoom() const override
-    {
-        return report::PreviewZoom::PageWidth;
-    }
     [[nodiscard]] report::ReportDefinition definition() const override;
 };
 

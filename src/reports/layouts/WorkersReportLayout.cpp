@@ -18,7 +18,9 @@ constexpr Column Summa{155.0, 33.0};
 } // namespace
 
 WorkersReportLayout::WorkersReportLayout()
-    : ReportLayout(QStringLiteral("Отчет по рабочим"))
+    : ReportLayout({FormName, QueryName, QuerySql, "QRLabel1", report::Orientation::Portrait,
+                    report::PreviewZoom::PageWidth},
+                   QStringLiteral("Отчет по рабочим"))
 {
 }
 
