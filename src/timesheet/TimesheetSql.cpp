@@ -44,6 +44,15 @@ QString insertDay(int workerId, int shift, int month, int year, int day, int hou
            n(hours) + u')';
 }
 
+QString lockMonth(int month, int year, bool alone)
+{
+    return QStringLiteral("select ") +
+           (alone ? QStringLiteral("pg_advisory_xact_lock")
+                  : QStringLiteral("pg_advisory_xact_lock_shared")) +
+           QStringLiteral("(hashtext('accounts_dep.h_tabel month'), ") + n(year * 100 + month) +
+           QStringLiteral(") as locked");
+}
+
 QString lockRow(int workerId, int shift, int month, int year)
 {
     // Held until the transaction ends; two clients posting the same

@@ -14,6 +14,10 @@ QString countRow(int workerId, int shift, int month, int year);
 QString sumDay(int workerId, int shift, const QDate& date);
 QString updateDay(int workerId, int shift, int month, int year, int day, int hours);
 QString insertDay(int workerId, int shift, int month, int year, int day, int hours);
+// The month of the hour timesheet, held until the transaction ends: posts of a
+// day share it, a rebuild of the month takes it alone, so a rebuild never runs
+// beside a post whose row it cannot see yet.
+QString lockMonth(int month, int year, bool alone);
 QString lockRow(int workerId, int shift, int month, int year);
 QString deleteMonth(int month, int year);
 QString dayTotals(const QDate& date);

@@ -22,6 +22,9 @@ void TimesheetStore::PostDayHours(int workerId, int shift, const QDate& date)
     db::Transaction transaction(m_data.ADO_DB);
     db::Query& control = m_data.Control;
     control.close();
+    control.setSql(timesheet_sql::lockMonth(month, year, false));
+    control.open();
+    control.close();
     control.setSql(timesheet_sql::lockRow(workerId, shift, month, year));
     control.open();
     control.close();
@@ -51,6 +54,11 @@ void TimesheetStore::RebuildMonth(int month, int year, const Progress& progress,
                                   const std::function<void()>& monthDeleted)
 {
     db::Transaction transaction(m_data.ADO_DB);
+    db::Query& lock = m_data.Control;
+    lock.close();
+    lock.setSql(timesheet_sql::lockMonth(month, year, true));
+    lock.open();
+    lock.close();
     m_data.DelSmena.setSql(timesheet_sql::deleteMonth(month, year));
     m_data.DelSmena.execute();
     if (monthDeleted)

@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -264,6 +265,44 @@ private slots:
         m_store->RebuildMonth(3, 2024, {});
         QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 4);
         QCOMPARE(monthRows(m_admin, 3, 2024).size(), 2);
+    }
+
+    // A rebuild started while another client saves a record and posts its day
+    // waits for that save: the month never holds two rows for one worker and shift.
+    void rebuildWaitsForAPostInProgress()
+    {
+        addRecord(m_admin, 101, 1, QDate(2024, 3, 4), "5"); // the month is not built yet
+        std::atomic<bool> posted{false};
+        std::atomic<int> failures{0};
+        std::thread saving([&] {
+            try {
+                ScriptedMessages messages;
+                DataModule data(messages);
+                testdb::openAs(data.ADO_DB, testdb::sysParams());
+                TimesheetStore store(data);
+                db::Transaction unit(data.ADO_DB);
+                db::Command insert(data.ADO_DB,
+                                   "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, "
+                                   "brak, data, smena, color, time, vvod, ok, prize) values (101, "
+                                   "1, 1, 1, 1, 0, '2024-03-05', 1, 0, 3, now(), 'no', 0)");
+                insert.execute();
+                store.PostDayHours(101, 1, QDate(2024, 3, 5));
+                posted = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                unit.commit();
+            } catch (...) {
+                ++failures;
+                posted = true;
+            }
+        });
+        while (!posted.load())
+            std::this_thread::yield();
+        m_store->RebuildMonth(3, 2024, {});
+        saving.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.h_tabel where w_id = 101"), 1);
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 4), 5);
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 3);
     }
 
     void concurrentFirstPostsMakeOneRow()
