@@ -36,9 +36,10 @@ void RecordActions::accept(db::Query& shiftQuery)
     }
     smena_accept_row.setParam(QStringLiteral("id"), id);
     smena_accept_row.execute();
-    const int row = shiftQuery.rowNumber();
+    // Back to the accepted record itself: the reload drops a sort, so its row
+    // number may now belong to another record.
     shiftQuery.reopen();
-    shiftQuery.goToRow(row);
+    shiftQuery.locate(QStringLiteral("id"), id);
 }
 
 void RecordActions::remove(db::Query& shiftQuery, int shift, const QDate& journalDate)
@@ -54,13 +55,19 @@ void RecordActions::remove(db::Query& shiftQuery, int shift, const QDate& journa
         return;
     const bool confirmed = m_messages.askDelete(QStringLiteral("Удалить позицию из списка?"));
     int workerId = 0;
+    // The record's own day is recounted, whatever the date field shows by now.
+    QDate day = journalDate;
     if (confirmed) {
         workerId = shiftQuery.integer(QStringLiteral("w_id"));
+        if (const QDate own = shiftQuery.date(QStringLiteral("data")); own.isValid())
+            day = own;
         m_data.DelSmena.execute();
     }
     shiftQuery.reopen();
+    if (!confirmed)
+        shiftQuery.locate(QStringLiteral("id"), id.toInt());
     // Recounting reads the day as it now is: right also when the record was
     // kept because it had been accepted meanwhile.
     if (confirmed)
-        m_timesheet.RecountDayHours(workerId, shift, journalDate);
+        m_timesheet.RecountDayHours(workerId, shift, day);
 }

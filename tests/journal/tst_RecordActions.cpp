@@ -112,7 +112,21 @@ private slots:
         QCOMPARE(m_app->messages.questions[0].text, QStringLiteral("Удалить позицию из списка?"));
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena"), 4);
         QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 11);
-        QCOMPARE(query().rowNumber(), 1); // reloaded either way
+        QCOMPARE(query().integer("id"), 2); // the selection stays where it was
+    }
+
+    // The reload drops the grid's sort: the journal goes back to the accepted
+    // record by its id, so a second press cannot accept another one.
+    void acceptOnASortedJournalStaysOnTheAcceptedRecord()
+    {
+        query().setSort("id DESC");
+        selectRecord(2);
+        QCOMPARE(query().rowNumber(), 3);
+        m_window->Button5->click();
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QCOMPARE(okOf(2), QStringLiteral("ok"));
+        QCOMPARE(query().integer("id"), 2);
+        QCOMPARE(m_window->DBGrid2->currentIndex().row(), query().rowNumber() - 1);
     }
 
     void deletingOneOfTwoThenTheLastRecountsTheDay()
@@ -166,15 +180,16 @@ private slots:
         QVERIFY(m_app->messages.errors.isEmpty());
     }
 
-    void deleteUsesThePickersDate()
+    void deleteRecountsTheRecordsOwnDay()
     {
-        // A date typed without Enter is the one the day cell is recounted for.
+        // A date typed without Enter, or a turn of the wheel, changes the field
+        // only: the deleted record's own day is the one recounted.
         selectRecord(2);
         m_window->DateT->setDate(monday.addDays(1));
         m_app->messages.answers = {true};
         m_window->Button3->click();
-        QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 11);
-        QCOMPARE(m_admin.count("select d5 from accounts_dep.h_tabel where w_id = 101"), 0);
+        QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 8);
+        QCOMPARE(m_admin.count("select d5 from accounts_dep.h_tabel where w_id = 101"), 7);
     }
 
     void dayOffMarkShowsItsState()
