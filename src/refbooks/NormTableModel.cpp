@@ -2,7 +2,9 @@
 
 #include "NormFormat.h"
 #include "NormStore.h"
+#include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "rules/Amount.h"
 
 namespace {
 
@@ -168,9 +170,14 @@ int NormTableModel::rowOfId(int id) const
 
 QVariant NormTableModel::convert(int column, const QString& text) const
 {
-    const QString field = norm_store::fieldName(fieldOf(column));
-    return column == PriceColumn ? norm_format::number(text, field)
-                                 : norm_format::wholeNumber(text, field);
+    const QString label = headerData(column, Qt::Horizontal).toString();
+    const QVariant value = column == PriceColumn ? norm_format::number(text, label)
+                                                 : norm_format::wholeNumber(text, label);
+    if (!value.isNull()) {
+        if (const auto refusal = rules::amountRefusal(value.toDouble(), label))
+            throw db::ConversionError(*refusal);
+    }
+    return value;
 }
 
 bool NormTableModel::write(int row, int column, const QVariant& value, int operationId)

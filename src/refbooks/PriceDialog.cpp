@@ -7,6 +7,8 @@
 #include "core/DataModule.h"
 #include "core/DataModuleSql.h"
 #include "core/MessageService.h"
+#include "db/DatabaseError.h"
+#include "rules/Amount.h"
 #include "rules/OutputKind.h"
 #include "ui/GuardedSlot.h"
 #include "ui/NamedButton.h"
@@ -154,6 +156,8 @@ void PriceDialog::Button1Click()
             return;
         // A malformed price stops here, before anything is written.
         const double minPrice = decimal_input::require(Edit3->text(), QStringLiteral("min Цена"));
+        if (const auto refusal = rules::amountRefusal(minPrice, QStringLiteral("min Цена")))
+            throw db::ConversionError(*refusal);
         data.Oper_ins.setParam(QStringLiteral("oper_vid"), typeId);
         data.Oper_ins.setParam(QStringLiteral("naimen"), kind);
         data.Oper_ins.setParam(QStringLiteral("cena_new"), minPrice);

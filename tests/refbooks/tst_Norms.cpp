@@ -224,18 +224,35 @@ private slots:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("label"); // the message names the column as the grid does
         QTest::addColumn<QString>("field");
         QTest::newRow("fraction as norm") << int(NormTableModel::NormaColumn) << "1,5"
+                                          << "Норматив"
                                           << "norma";
         QTest::newRow("letters as price") << int(NormTableModel::PriceColumn) << "12р"
+                                          << "Цена"
                                           << "price";
         QTest::newRow("letters as bonus") << int(NormTableModel::PrizeColumn) << "пять"
+                                          << "Премия, %"
                                           << "prize";
+        QTest::newRow("negative price") << int(NormTableModel::PriceColumn) << "-5"
+                                        << "Цена"
+                                        << "price";
+        QTest::newRow("negative bonus") << int(NormTableModel::PrizeColumn) << "-10"
+                                        << "Премия, %"
+                                        << "prize";
+        QTest::newRow("negative norm") << int(NormTableModel::NormaColumn) << "-1"
+                                       << "Норматив"
+                                       << "norma";
+        QTest::newRow("absurd price") << int(NormTableModel::PriceColumn) << "1e+20"
+                                      << "Цена"
+                                      << "price";
     }
     void valueThatIsNoNumberIsRefused()
     {
         QFETCH(int, column);
         QFETCH(QString, typed);
+        QFETCH(QString, label);
         QFETCH(QString, field);
         const QString before = normRows(3);
         whileModal(
@@ -244,7 +261,9 @@ private slots:
                 editCell(0, column, typed, Qt::Key_Tab);
                 QCOMPARE(m_app->messages.errors.size(), 1);
                 QCOMPARE(m_app->messages.errors[0].title, QStringLiteral("Ошибка"));
-                QVERIFY(m_app->messages.errors[0].text.contains(field));
+                QVERIFY2(m_app->messages.errors[0].text.contains(label),
+                         qPrintable(m_app->messages.errors[0].text));
+                QVERIFY(!m_app->messages.errors[0].text.contains(field)); // no internal names
                 // The cell stays in edit with what was typed, also when another row is chosen.
                 auto* editor = qobject_cast<QLineEdit*>(grid().cellEditor());
                 QVERIFY(editor);

@@ -209,6 +209,9 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("comma only") << ",";
         QTest::newRow("two commas") << "1,2,3";
+        // Set past the key filter, as a paste from the context menu or a drop would.
+        QTest::newRow("negative") << "-5";
+        QTest::newRow("absurd") << "1e+20";
     }
     void malformedMinimumPriceWritesNothing()
     {
