@@ -14,7 +14,7 @@ QList<ui::GridColumn> journalColumns()
         {QStringLiteral("time"), QStringLiteral("Часы"), number, false, 0, 50},
         {QStringLiteral("kol_vo"), QStringLiteral("Кол-во"), number, false, 0, 70},
         {QStringLiteral("brak"), QStringLiteral("Брак"), number, false, 0, 50},
-        {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), number, false, 0, 90},
+        {QStringLiteral("summa"), QStringLiteral("Итого (р.)"), number, false, 0, 90, 2},
         {QStringLiteral("prize"), QStringLiteral("Премия (%)"), number, true, 0, 60},
         {QStringLiteral("ok"), QStringLiteral("OK"), centre, false, 0, 40},
         {QStringLiteral("vvod"), QStringLiteral("Заведен"), centre, false, 0, 85},

@@ -222,6 +222,22 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // Money keeps its two decimals; a text the column cuts is whole in its tooltip.
+    void modelShowsMoneyAndCutTexts()
+    {
+        db::Query q(m_connection, "select 1161.3::float8 as summa, 'Кузнецова Анна Викторовна' as "
+                                  "fio, 'Ким' as short_fio");
+        ui::QueryModel model(q, {{"summa", "Итого", Qt::AlignRight, false, 0, 0, 2},
+                                 {"fio", "ФИО", Qt::AlignLeft, false, 9},
+                                 {"short_fio", "ФИО", Qt::AlignLeft, false, 9}});
+        q.open();
+        QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("1161,30"));
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("Кузнецова"));
+        QCOMPARE(model.data(model.index(0, 1), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Кузнецова Анна Викторовна"));
+        QVERIFY(!model.data(model.index(0, 2), Qt::ToolTipRole).isValid());
+    }
+
     void sortIsDroppedOnReopen()
     {
         db::Query q(m_connection, "select id, s_caption as fio from cmn_contractor.person "

@@ -94,7 +94,7 @@ private slots:
         // Петров: 10 pieces, 1 reject at 12.5 gives 112.5; the kind reads from naimen.
         QCOMPARE(cell(1, 0), QStringLiteral("Петров П.П."));
         QCOMPARE(cell(1, 3), QStringLiteral("Готовая продукция"));
-        QCOMPARE(cell(1, 8), QStringLiteral("112,5"));
+        QCOMPARE(cell(1, 8), QStringLiteral("112,50")); // money keeps two decimals
         QCOMPARE(cell(1, 11), QStringLiteral("04.03.2024"));
         QCOMPARE(cell(0, 3), QStringLiteral("Заготовки"));
         QCOMPARE(cell(0, 12), QStringLiteral("7"));

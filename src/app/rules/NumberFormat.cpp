@@ -73,4 +73,12 @@ std::optional<double> parseDecimal(const QString& text)
     return value;
 }
 
+QString formatFixed(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(u'-') && text.toDouble() == 0.0)
+        text.remove(0, 1); // no "-0,00"
+    return text.replace(u'.', u',');
+}
+
 } // namespace rules

@@ -13,6 +13,8 @@ double roundHalfEven(double value, int decimals);
 // General format: up to 15 significant digits, no trailing zeros.
 QString formatGeneral(double value);   // decimal comma, for display
 QString formatSqlNumber(double value); // decimal point, for statement text
+// Fixed decimals with a decimal comma and no grouping, as money shows ("1161,30").
+QString formatFixed(double value, int decimals);
 
 // 'DD.MM.YYYY', the form statements pass to to_date.
 QString formatDate(const QDate& date);

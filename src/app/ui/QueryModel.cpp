@@ -38,14 +38,15 @@ int QueryModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
-QString QueryModel::displayText(const QVariant& value)
+QString QueryModel::displayText(const QVariant& value, int decimals)
 {
     if (value.isNull())
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return rules::formatGeneral(value.toDouble());
+        return decimals >= 0 ? rules::formatFixed(value.toDouble(), decimals)
+                             : rules::formatGeneral(value.toDouble());
     case QMetaType::QDate:
         return rules::formatDate(value.toDate());
     case QMetaType::QDateTime:
@@ -62,11 +63,15 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     const GridColumn& column = m_columns[index.column()];
     switch (role) {
     case Qt::DisplayRole: {
-        const int field = m_query->fieldIndex(column.field);
-        QString text = displayText(m_query->valueAt(index.row(), field));
+        QString text = cellText(index.row(), column);
         if (column.maxChars > 0 && text.size() > column.maxChars)
             text.truncate(column.maxChars);
         return text;
+    }
+    case Qt::ToolTipRole: {
+        // A text the column cuts is shown whole when the pointer rests on it.
+        const QString text = cellText(index.row(), column);
+        return column.maxChars > 0 && text.size() > column.maxChars ? QVariant(text) : QVariant();
     }
     case Qt::EditRole:
         return m_query->valueAt(index.row(), m_query->fieldIndex(column.field));
@@ -75,6 +80,11 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString QueryModel::cellText(int row, const GridColumn& column) const
+{
+    return displayText(m_query->valueAt(row, m_query->fieldIndex(column.field)), column.decimals);
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -15,8 +15,9 @@ struct GridColumn {
     QString title;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool hidden = false;
-    int maxChars = 0; // longer texts are cut, as a field of that width shows them
-    int width = 0;    // initial width in pixels; 0 leaves the grid's default
+    int maxChars = 0;  // longer texts are cut, as a field of that width shows them
+    int width = 0;     // initial width in pixels; 0 leaves the grid's default
+    int decimals = -1; // fixed decimals for numbers (money: 2); -1 shows the general format
 };
 
 // A read-only table model over a query's visible rows, for grids and lookup combos.
@@ -35,9 +36,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    static QString displayText(const QVariant& value);
+    static QString displayText(const QVariant& value, int decimals = -1);
 
 private:
+    QString cellText(int row, const GridColumn& column) const;
+
     db::Query* m_query;
     QList<GridColumn> m_columns;
 };

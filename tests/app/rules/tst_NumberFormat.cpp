@@ -61,6 +61,26 @@ private slots:
         QCOMPARE(rules::formatSqlNumber(value), sql);
     }
 
+    void writesMoneyWithFixedDecimals_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("trailing zero kept") << 1161.3 << 2 << "1161,30";
+        QTest::newRow("whole") << 40.0 << 2 << "40,00";
+        QTest::newRow("no grouping") << 1234567.5 << 2 << "1234567,50";
+        QTest::newRow("negative") << -3.25 << 2 << "-3,25";
+        QTest::newRow("rounds to zero") << -0.001 << 2 << "0,00";
+        QTest::newRow("no decimals") << 7.0 << 0 << "7";
+    }
+    void writesMoneyWithFixedDecimals()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(rules::formatFixed(value, decimals), text);
+    }
+
     void writesDatesDayFirst()
     {
         QCOMPARE(rules::formatDate(QDate(2024, 3, 2)), QStringLiteral("02.03.2024"));
