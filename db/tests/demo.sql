@@ -1,5 +1,5 @@
 -- The demo data after seed.sql and refresh.sql; run as vesna_admin after
--- client/000_expect.sql.
+-- server/000_expect.sql.
 SELECT pg_temp.expect(pg_temp.h_tabel_mismatches(current_date - 120, current_date) = 0,
                       'the timesheet agrees with the records');
 SELECT pg_temp.expect(EXISTS (SELECT 1 FROM accounts_dep.smena WHERE data = current_date),

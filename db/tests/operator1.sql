@@ -1,5 +1,5 @@
 -- operator1 works in accounts_dep like sys but owns nothing there.
--- Run as operator1 after client/000_expect.sql and client/010_session.sql.
+-- Run as operator1 after server/000_expect.sql and server/010_session.sql.
 INSERT INTO accounts_dep.vid_oper (vid) VALUES ('Проверка оператора') RETURNING id AS vid_op \gset
 INSERT INTO accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, data, smena, time)
 VALUES (101, 1, 1, 1, 4, '2024-05-02', 1, 2) RETURNING id AS rec_op \gset

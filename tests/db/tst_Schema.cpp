@@ -129,6 +129,33 @@ private slots:
         QCOMPARE(journal.integer("w_id"), 101);
     }
 
+    // A worker is listed once per position held today: a past position is left
+    // out, two current ones give two rows, none gives an empty position.
+    void workersListTodaysPositions()
+    {
+        m_admin.exec("insert into hrms_staffpos.staffpos(id, s_caption) values "
+                     "(1, 'Сварщик'), (2, 'Маляр')");
+        m_admin.exec("insert into hrms_movement.movement(id, id_employee, id_staffpos, d_begin, "
+                     "d_end) values (1, 1, 1, '2021-01-01', null), (2, 1, 2, '2021-06-01', null), "
+                     "(3, 2, 2, '2018-01-01', '2019-12-31'), (4, 2, 1, '2020-01-01', null), "
+                     "(5, 4, 2, '2019-01-01', '2020-12-31')");
+        const auto cleanup = qScopeGuard([this] {
+            m_admin.exec("delete from hrms_movement.movement");
+            m_admin.exec("delete from hrms_staffpos.staffpos");
+        });
+        db::Query q(m_app.data.ADO_DB, sql::workers());
+        q.open();
+        QStringList rows;
+        for (int row = 1; q.goToRow(row); ++row)
+            rows << q.text("id") + QLatin1Char(' ') + q.text("fio") + QLatin1Char(':') +
+                        q.text("s_staffpos_hl");
+        // Ordered by name only: one worker's positions come in any order.
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"101 Иванов И.И.:Маляр", "101 Иванов И.И.:Сварщик",
+                                    "102 Петров П.П.:Сварщик",
+                                    "103 Сидоров С.С.:", "104 Абрамов А.А.:"}));
+    }
+
     void writesOutsideTheWorkshopSchemaFail_data()
     {
         QTest::addColumn<QString>("sql");

@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
+#include "db/Query.h"
 #include "editor/Brigade.h"
+#include "editor/EditorSql.h"
 #include "editor/MaterialDialog.h"
 
 #include <QTableView>
@@ -110,6 +112,26 @@ private slots:
         m_h->journal->Button5Click(); // "Принять"
         QVERIFY(m_h->app.messages.errors.isEmpty());
         QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where ok = 'ok'"), 1);
+    }
+
+    // The list shows each line's lot with what is left of it after every
+    // record's consumption, and also a line taken from no lot.
+    void materialListShowsTheLotsRemainder()
+    {
+        m_h->admin.exec(QStringLiteral("insert into accounts_dep.smena_gds_use(id_smena, "
+                                       "id_gds_use, f_qty_use, id_cons_use) values "
+                                       "(%1, 20, 5, 30), (%1, 21, 1.25, null)")
+                            .arg(m_h->editor->RecordId));
+        db::Query q(m_h->app.data.ADO_DB, editor_sql::materials());
+        q.setParam("id_smena", m_h->editor->RecordId);
+        q.open();
+        QStringList rows;
+        for (int row = 1; q.goToRow(row); ++row)
+            rows << QStringList{q.text("s_caption"), q.text("s_cons_use_hl"), q.text("f_qty_use")}
+                        .join(QLatin1Char('|'));
+        rows.sort();
+        QCOMPARE(rows, (QStringList{"Лист стальной|пл. 4711, Склад металла, ост. 2,5|5",
+                                    "Эмаль ral 7035||1.25"}));
     }
 
     void deletingTheLastLineLeavesAnEmptyList()

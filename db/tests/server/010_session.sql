@@ -1,4 +1,4 @@
--- The connection as the client gets it.
+-- The session an application login gets.
 SELECT pg_temp.expect(current_user IN ('sys', 'operator1'), 'connected as an application login');
 SELECT pg_temp.expect('oper'::regclass = 'accounts_dep.oper'::regclass
                       AND 'IZDEL'::regclass = 'accounts_dep.izdel'::regclass
@@ -10,7 +10,7 @@ SELECT pg_temp.expect('05.03.2024'::timestamp = '2024-03-05'::timestamp, 'date l
 SELECT pg_temp.expect(now()::t_date = current_date AND '7'::t_integer = 7 AND 0::t_id = 0
                       AND 0::t_float = 0 AND 0::t_code = '0', 'the domains exist');
 
--- iif as the operations export calls it, and with other argument types.
+-- iif with text, bare literal and mixed number arguments.
 SELECT pg_temp.expect(iif(c, a, b) IS NOT DISTINCT FROM want, format('iif(%s, %s, %s)', c, a, b))
   FROM (VALUES (true, '1', '2', '1'), (false, '1', '2', '2'), (NULL, '1', '2', '2')) t(c, a, b, want);
 SELECT pg_temp.expect(iif(1 = 0, 'Готовая продукция', 'Заготовки') = 'Заготовки', 'iif with bare literals');

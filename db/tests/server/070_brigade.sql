@@ -3,22 +3,12 @@
 INSERT INTO accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, time, ok, id_doc, id_doc_item)
 VALUES (101, 1, :op_weld, 12.5, 9, 0, '2024-04-20', 1, 6, 'no', 1, 1) RETURNING id AS rec_brig \gset
 
--- The editor adds members (the person id may come as text) and lists them.
-PREPARE ins_person AS insert into accounts_dep.person_temp(id_smena, id_person) values($1,$2);
-EXECUTE ins_person(:rec_brig, '2');
-EXECUTE ins_person(:'rec_brig', 2);
-EXECUTE ins_person(:rec_brig, 3);
-PREPARE brigade(int4) AS
-select person_temp.id ,person.s_caption as s_caption from accounts_dep.person_temp person_temp inner join cmn_contractor.person person on person.id = person_temp.id_person where person_temp.id_smena = $1;
-CREATE TEMP TABLE j AS EXECUTE brigade(:rec_brig);
-SELECT pg_temp.expect((SELECT string_agg(s_caption, ', ' ORDER BY id) FROM j) = 'Петров П.П., Петров П.П., Сидоров С.С.',
-                      'the brigade list shows every member row');
-DROP TABLE j;
+-- Members as person ids, one of them entered twice.
+INSERT INTO accounts_dep.person_temp (id_smena, id_person) VALUES (:rec_brig, 2), (:rec_brig, 2), (:rec_brig, 3);
 
--- "Сохранить": the record's worker is no member, so the record passes to the
--- first member; a person entered twice counts once.
-PREPARE save_all(int4) AS select accounts_dep.divide_between_person($1);
-EXECUTE save_all(:rec_brig);
+-- The record's worker is no member, so the record passes to the first
+-- member; a person entered twice counts once.
+SELECT accounts_dep.divide_between_person(:rec_brig);
 SELECT pg_temp.expect((SELECT string_agg(format('%s:%s:%s', w_id, kol_vo, time), ' ' ORDER BY w_id)
                          FROM accounts_dep.smena WHERE data = '2024-04-20') = '102:5:3 103:4:3',
                       'divided between two members');
