@@ -8,9 +8,9 @@ CREATE SCHEMA mnf_doc;
 CREATE SCHEMA cmn_gds_and_srv;
 
 -- Unqualified names in the client's SQL (OPER, IZDEL, VID_OPER, iif) resolve
--- here. Dates typed as 'DD.MM.YYYY' literals must be read day first.
+-- here. The date style stays the server's default, as on the workshop's
+-- server: no statement may depend on it.
 DO $$
 BEGIN
   EXECUTE format('ALTER DATABASE %I SET search_path = accounts_dep, public', current_database());
-  EXECUTE format('ALTER DATABASE %I SET datestyle = ''ISO, DMY''', current_database());
 END $$;
