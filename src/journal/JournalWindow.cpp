@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -150,7 +151,32 @@ void JournalWindow::buildControls()
     layout->addLayout(top);
     layout->addWidget(DBGrid2, 1);
     layout->addLayout(bottom);
-    setFixedSize(1100, 680);
+
+    // The bold mark of the chosen shift must not push its neighbours aside.
+    for (QRadioButton* shift : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
+        const QFont normal = shift->font();
+        QFont bold = normal;
+        bold.setBold(true);
+        shift->setFont(bold);
+        shift->setMinimumWidth(shift->sizeHint().width());
+        shift->setFont(normal);
+    }
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    setMinimumSize(800, 480);
+    resize(1100, 680);
+    if (!m_ctx.config.windowStatePath.isEmpty()) {
+        const QSettings state(m_ctx.config.windowStatePath, QSettings::IniFormat);
+        restoreGeometry(state.value(QStringLiteral("journal/geometry")).toByteArray());
+    }
+}
+
+void JournalWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!m_ctx.config.windowStatePath.isEmpty()) {
+        QSettings state(m_ctx.config.windowStatePath, QSettings::IniFormat);
+        state.setValue(QStringLiteral("journal/geometry"), saveGeometry());
+    }
 }
 
 void JournalWindow::buildMenu()

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -224,6 +225,40 @@ private slots:
         QVERIFY(m_app->data.Smena1.isOpen());
         QCOMPARE(m_window->DBGrid2->model()->rowCount(), rows);
         QVERIFY(!m_app->data.Smena1.locate("fio", QStringLiteral("Без номера")));
+    }
+
+    void windowCanBeResizedAndRemembersItsSize()
+    {
+        QTemporaryDir folder;
+        m_app->context.config.windowStatePath = folder.filePath("windows.ini");
+        {
+            JournalWindow first(m_app->context);
+            QVERIFY(first.windowFlags() & Qt::WindowMaximizeButtonHint);
+            first.show();
+            first.resize(900, 520);
+            QCOMPARE(first.size(), QSize(900, 520));
+            first.hide();
+        }
+        JournalWindow second(m_app->context);
+        QCOMPARE(second.size(), QSize(900, 520));
+        m_app->context.config.windowStatePath.clear();
+    }
+
+    void shiftButtonsStayInPlaceWhenTheMarkMoves()
+    {
+        m_window->show();
+        const auto positions = [this] {
+            return QList<int>{m_window->RadioButton1->x(), m_window->RadioButton2->x(),
+                              m_window->RadioButton3->x(), m_window->RadioButton4->x()};
+        };
+        const QList<int> before = positions();
+        for (QRadioButton* shift :
+             {m_window->RadioButton3, m_window->RadioButton4, m_window->RadioButton1}) {
+            shift->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(positions(), before);
+        }
+        m_window->hide();
     }
 
     void titleClicksSortEachShiftUntilTheNextReload()

@@ -1,5 +1,6 @@
 #include "AppConfig.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -28,5 +29,6 @@ AppConfig AppConfig::load(const QString& path)
             restricted << login;
     }
     config.restrictedLogins = restricted;
+    config.windowStatePath = QFileInfo(path).absolutePath() + QStringLiteral("/windows.ini");
     return config;
 }

@@ -10,6 +10,10 @@ struct AppConfig {
     QStringList restrictedLogins = {QStringLiteral("otk1"), QStringLiteral("otk2"),
                                     QStringLiteral("otk3")};
 
+    // Where windows keep their size between runs, beside the settings file;
+    // empty keeps nothing.
+    QString windowStatePath;
+
     // PIECEWORK_CONFIG names the file; otherwise the user's configuration folder.
     static QString filePath();
     static AppConfig load(const QString& path);
