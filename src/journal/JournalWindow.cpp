@@ -370,3 +370,13 @@ bool JournalWindow::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+void JournalWindow::keyPressEvent(QKeyEvent* event)
+{
+    // F5 reloads from wherever the focus is: the grid and the buttons pass it up.
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        guarded([this] { Button8Click(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -23,8 +23,10 @@ ListWindow::ListWindow(AppContext& context, db::Query& query, const Setup& setup
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setAccessibleName(QStringLiteral("Поиск"));
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(setup.title);
     auto* grid = new ui::GridBinding(*DBGrid1, this);
     grid->setModel(new ui::QueryModel(m_query, setup.columns, this));
 

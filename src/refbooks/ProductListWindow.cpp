@@ -29,6 +29,11 @@ ProductListWindow::ProductListWindow(AppContext& context, QWidget* parent)
 
     new GridDoubleClick(*DBGrid1,
                         guardedSlot(m_ctx.guard, this, &ProductListWindow::DBGrid1DblClick));
+    // The list has no pick button: Enter in the grid or the search field picks.
+    connect(DBGrid1, &QAbstractItemView::activated, this,
+            guardedSlot(m_ctx.guard, this, &ProductListWindow::DBGrid1DblClick));
+    connect(Edit1, &QLineEdit::returnPressed, this,
+            guardedSlot(m_ctx.guard, this, &ProductListWindow::DBGrid1DblClick));
 }
 
 std::optional<ProductPick> ProductListWindow::pickProduct()

@@ -227,6 +227,16 @@ private slots:
         QVERIFY(!m_app->data.Smena1.locate("fio", QStringLiteral("Без номера")));
     }
 
+    void f5Reloads()
+    {
+        m_window->show();
+        QVERIFY(m_window->DBGrid2->model()->rowCount() > 0);
+        m_admin.exec("delete from accounts_dep.smena");
+        QTest::keyClick(m_window->DBGrid2, Qt::Key_F5);
+        QCOMPARE(m_window->DBGrid2->model()->rowCount(), 0);
+        m_window->hide();
+    }
+
     void windowCanBeResizedAndRemembersItsSize()
     {
         QTemporaryDir folder;

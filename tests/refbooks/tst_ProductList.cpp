@@ -115,6 +115,44 @@ private slots:
         QVERIFY(!products().isOpen());
     }
 
+    // The list has no pick button: Enter picks, from the grid or the search field.
+    void enterPicksFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("fromGrid");
+        QTest::newRow("grid") << true;
+        QTest::newRow("search field") << false;
+    }
+    void enterPicksFromTheKeyboard()
+    {
+        QFETCH(bool, fromGrid);
+        const auto pick = whileModal(
+            *m_window,
+            [&] {
+                QVERIFY(products().locate("id", 5));
+                QWidget* target = fromGrid ? static_cast<QWidget*>(m_window->DBGrid1)
+                                           : static_cast<QWidget*>(m_window->Edit1);
+                target->setFocus();
+                QTest::keyClick(target, Qt::Key_Return);
+            },
+            [&] { return m_window->pickProduct(); });
+        QVERIFY(pick.has_value());
+        QCOMPARE(pick->id, 5);
+    }
+
+    void tabLeavesTheGrid()
+    {
+        const auto pick = whileModal(
+            *m_window,
+            [&] {
+                m_window->DBGrid1->setFocus();
+                QTest::keyClick(m_window->DBGrid1, Qt::Key_Tab);
+                QVERIFY(!m_window->DBGrid1->hasFocus());
+                m_window->Button4->click();
+            },
+            [&] { return m_window->pickProduct(); });
+        QVERIFY(!pick);
+    }
+
     void doubleClickOnAnEmptyListHandsBackNothingFilledIn()
     {
         const auto pick = whileModal(

@@ -18,6 +18,8 @@ GridBinding::GridBinding(QTableView& view, QObject* parent)
     m_view.setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view.setSelectionMode(QAbstractItemView::SingleSelection);
     m_view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the grid instead of walking its cells.
+    m_view.setTabKeyNavigation(false);
     m_view.verticalHeader()->setDefaultSectionSize(m_view.fontMetrics().height() + 6);
     QFont titleFont = m_view.horizontalHeader()->font();
     titleFont.setBold(true);
