@@ -98,6 +98,7 @@ void JournalWindow::buildControls()
     DateT->setObjectName(QStringLiteral("DateT"));
     DateT->setCalendarPopup(true);
     DateT->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateT->setAccessibleName(QStringLiteral("Дата"));
     DateT->installEventFilter(this);
     m_calendarPopup = DateT->calendarWidget()->window();
     m_calendarPopup->installEventFilter(this);
@@ -106,6 +107,7 @@ void JournalWindow::buildControls()
     CBox1->setObjectName(QStringLiteral("CBox1"));
 
     DBGrid2 = new QTableView(this);
+    DBGrid2->setAccessibleName(QStringLiteral("Записи смены"));
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setItemDelegateForColumn(10, new AcceptanceDelegate(DBGrid2));
     DBGrid2->horizontalHeader()->setSectionsClickable(true);

@@ -68,16 +68,21 @@ void PriceDialog::buildControls()
     Button2 = makeButton(this, "Button2", QStringLiteral("Отмена"));
 
     auto* grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(QStringLiteral("Марка изделия"), group), 0, 0);
-    grid->addWidget(Edit1, 0, 1);
+    // Each label is its field's buddy, so a screen reader tells the fields apart.
+    const auto addRow = [group, grid](int row, const QString& text, QWidget* field) {
+        auto* label = new QLabel(text, group);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row, 1);
+    };
+    addRow(0, QStringLiteral("Марка изделия"), Edit1);
     grid->addWidget(Button3, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Операция"), group), 1, 0);
-    grid->addWidget(Edit2, 1, 1);
+    addRow(1, QStringLiteral("Операция"), Edit2);
     grid->addWidget(Button4, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Вид"), group), 2, 0);
-    grid->addWidget(ComboBox1, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("min Цена"), group), 3, 0);
-    grid->addWidget(Edit3, 3, 1);
+    addRow(2, QStringLiteral("Вид"), ComboBox1);
+    addRow(3, QStringLiteral("min Цена"), Edit3);
+    Button3->setAccessibleName(QStringLiteral("Выбрать изделие"));
+    Button4->setAccessibleName(QStringLiteral("Выбрать операцию"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -3,6 +3,7 @@
 #include "WindowDriving.h"
 #include "refbooks/RefbookWindows.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -201,6 +202,18 @@ private slots:
         QCOMPARE(m_app->messages.errors.size(), 1);
         QCOMPARE(m_app->messages.errors[0].text, QStringLiteral("Все поля должны быть заполнены!"));
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.oper"), 5);
+    }
+
+    // A screen reader or an automated driver finds each field by its label.
+    void fieldsAreNamedByTheirLabels()
+    {
+        const auto name = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(dialog().Edit1), QStringLiteral("Марка изделия"));
+        QCOMPARE(name(dialog().Edit2), QStringLiteral("Операция"));
+        QCOMPARE(name(dialog().Edit3), QStringLiteral("min Цена"));
+        QCOMPARE(name(dialog().Button3), QStringLiteral("Выбрать изделие"));
     }
 
     void malformedMinimumPriceWritesNothing_data()
