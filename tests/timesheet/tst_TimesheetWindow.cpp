@@ -1,4 +1,5 @@
 #include "MemorySpreadsheet.h"
+#include "PageInspection.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "XlsxReadBack.h"
@@ -19,16 +20,6 @@ namespace {
 
 const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor MoneyGreen(0xC0, 0xDC, 0xC0);
-
-QStringList cellTexts(const report::PageModel& model, const QString& cell)
-{
-    QStringList texts;
-    for (const report::Page& page : model.pages)
-        for (const report::PageText& text : page.texts)
-            if (text.cell == cell)
-                texts << text.text.trimmed();
-    return texts;
-}
 
 } // namespace
 
@@ -151,11 +142,11 @@ private slots:
         QCOMPARE(m_previews, 1);
         QCOMPARE(m_zoom, report::PreviewZoom::WholePage);
         QCOMPARE(m_pages.orientation, report::Orientation::Landscape);
-        QCOMPARE(cellTexts(m_pages, QStringLiteral("QRLabel33")).value(0),
+        QCOMPARE(page_inspection::trimmedCellTexts(m_pages, QStringLiteral("QRLabel33")).value(0),
                  QStringLiteral("Март 2024 г."));
-        QCOMPARE(cellTexts(m_pages, QStringLiteral("fio")),
+        QCOMPARE(page_inspection::trimmedCellTexts(m_pages, QStringLiteral("fio")),
                  (QStringList{QStringLiteral("Иванов И.И."), QStringLiteral("Петров П.П.")}));
-        QCOMPARE(cellTexts(m_pages, QStringLiteral("total")),
+        QCOMPARE(page_inspection::trimmedCellTexts(m_pages, QStringLiteral("total")),
                  (QStringList{QStringLiteral("29"), QStringLiteral("9")}));
         QVERIFY(!m_window->H_Tabel.isOpen());
     }

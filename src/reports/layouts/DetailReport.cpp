@@ -26,8 +26,6 @@ constexpr Columns ProductColumns{{2.0, 22.0},   {24.0, 35.0},  {59.0, 10.0},  {6
 constexpr Columns RequisitionColumns{{2.0, 20.0}, {22.0, 35.0},  {57.0, 9.0},   {66.0, 33.0},
                                      {99.0, 9.0}, {108.0, 40.0}, {148.0, 16.0}, {164.0, 24.0}};
 
-constexpr double DetailHeight = 4.5;
-
 } // namespace
 
 report::ReportDefinition detailReport(const QString& title, DetailGrouping grouping)
@@ -65,22 +63,18 @@ report::ReportDefinition detailReport(const QString& title, DetailGrouping group
     d.groups = {group};
 
     d.detail.name = QStringLiteral("detail");
-    d.detail.height = DetailHeight;
-    const auto cell = [](const char* name, const QString& expression, Column column, Align align,
-                         const QString& format = {}) {
-        return value(QLatin1String(name), expression, column, align, Small, format, 0.0,
-                     DetailHeight);
-    };
+    d.detail.height = SmallDetailHeight;
     d.detail.cells = {
-        cell("marka", QStringLiteral("marka"), c.marka, Align::Left),
-        cell("vid", QStringLiteral("vid"), c.vid, Align::Left),
-        cell("color", QStringLiteral("color"), c.color, Align::Center),
-        cell("kind", QString::fromUtf8(KindText), c.kind, Align::Left),
-        cell("brk", QStringLiteral("brk"), c.brk, Align::Right),
-        byProduct ? cell("mass", QStringLiteral("mass"), c.fourth, Align::Right)
-                  : cell("nom", QStringLiteral("nom"), c.fourth, Align::Left),
-        cell("kolvo", QStringLiteral("kolvo"), c.kolvo, Align::Right),
-        cell("summa", QStringLiteral("summa"), c.summa, Align::Right, QStringLiteral("#0.000")),
+        smallDetail("marka", QStringLiteral("marka"), c.marka, Align::Left),
+        smallDetail("vid", QStringLiteral("vid"), c.vid, Align::Left),
+        smallDetail("color", QStringLiteral("color"), c.color, Align::Center),
+        smallDetail("kind", QString::fromUtf8(KindText), c.kind, Align::Left),
+        smallDetail("brk", QStringLiteral("brk"), c.brk, Align::Right),
+        byProduct ? smallDetail("mass", QStringLiteral("mass"), c.fourth, Align::Right)
+                  : smallDetail("nom", QStringLiteral("nom"), c.fourth, Align::Left),
+        smallDetail("kolvo", QStringLiteral("kolvo"), c.kolvo, Align::Right),
+        smallDetail("summa", QStringLiteral("summa"), c.summa, Align::Right,
+                    QStringLiteral("#0.000")),
     };
 
     const auto total = [](const char* name, const char* expression, Column column,

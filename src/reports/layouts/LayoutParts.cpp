@@ -34,6 +34,13 @@ Cell value(const QString& name, const QString& expression, Column column, Align 
     return cell;
 }
 
+Cell smallDetail(const char* name, const QString& expression, Column column, Align align,
+                 const QString& format)
+{
+    return value(QLatin1String(name), expression, column, align, Small, format, 0.0,
+                 SmallDetailHeight);
+}
+
 Cell sum(const QString& name, const QString& expression, Column column, const QString& format,
          double top)
 {

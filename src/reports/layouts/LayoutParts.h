@@ -32,6 +32,10 @@ report::Cell text(const QString& text, Column column, report::Align align, repor
 report::Cell value(const QString& name, const QString& expression, Column column,
                    report::Align align, report::TextStyle style, const QString& format = {},
                    double top = 0.0, double height = 5.0);
+// The detail lines of the detailed reports: smaller type on lower lines.
+inline constexpr double SmallDetailHeight = 4.5;
+report::Cell smallDetail(const char* name, const QString& expression, Column column,
+                         report::Align align, const QString& format = {});
 // A bold sum on the pale grey of the group footers.
 report::Cell sum(const QString& name, const QString& expression, Column column,
                  const QString& format = {}, double top = 0.0);

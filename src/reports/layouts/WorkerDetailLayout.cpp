@@ -19,8 +19,6 @@ constexpr Column Summa{143.0, 23.0};
 constexpr Column Prize{166.0, 22.0};
 constexpr Column Earned{143.0, 45.0}; // under the sum and the prize
 
-constexpr double DetailHeight = 4.5;
-
 } // namespace
 
 WorkerDetailLayout::WorkerDetailLayout()
@@ -66,21 +64,17 @@ report::ReportDefinition WorkerDetailLayout::definition() const
     d.groups = {worker};
 
     d.detail.name = QStringLiteral("detail");
-    d.detail.height = DetailHeight;
-    const auto cell = [](const char* name, const QString& expression, Column column, Align align,
-                         const QString& format = {}) {
-        return value(QLatin1String(name), expression, column, align, Small, format, 0.0,
-                     DetailHeight);
-    };
+    d.detail.height = SmallDetailHeight;
     d.detail.cells = {
-        cell("marka", QStringLiteral("marka"), Marka, Align::Left),
-        cell("vid", QStringLiteral("vid"), Vid, Align::Left),
-        cell("color", QStringLiteral("color"), Color, Align::Center),
-        cell("kind", QString::fromUtf8(KindText), Kind, Align::Left),
-        cell("brk", QStringLiteral("brk"), Brk, Align::Right),
-        cell("kolvo", QStringLiteral("kolvo"), Kolvo, Align::Right),
-        cell("summa", QStringLiteral("summa"), Summa, Align::Right, QStringLiteral("#0.00")),
-        cell("s_prize", QStringLiteral("s_prize"), Prize, Align::Right, QStringLiteral("#0.00")),
+        smallDetail("marka", QStringLiteral("marka"), Marka, Align::Left),
+        smallDetail("vid", QStringLiteral("vid"), Vid, Align::Left),
+        smallDetail("color", QStringLiteral("color"), Color, Align::Center),
+        smallDetail("kind", QString::fromUtf8(KindText), Kind, Align::Left),
+        smallDetail("brk", QStringLiteral("brk"), Brk, Align::Right),
+        smallDetail("kolvo", QStringLiteral("kolvo"), Kolvo, Align::Right),
+        smallDetail("summa", QStringLiteral("summa"), Summa, Align::Right, QStringLiteral("#0.00")),
+        smallDetail("s_prize", QStringLiteral("s_prize"), Prize, Align::Right,
+                    QStringLiteral("#0.00")),
     };
 
     d.reportFooter = {reportFooter({

@@ -1,4 +1,5 @@
 #include "MemorySpreadsheet.h"
+#include "PageInspection.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "preview/ReportPreview.h"
@@ -19,16 +20,6 @@ struct Shown {
     report::PageModel pages;
     report::PreviewZoom zoom = report::PreviewZoom::PageWidth;
 };
-
-QStringList cellTexts(const report::PageModel& model, const QString& cell)
-{
-    QStringList texts;
-    for (const report::Page& page : model.pages)
-        for (const report::PageText& text : page.texts)
-            if (text.cell == cell)
-                texts << text.text.trimmed();
-    return texts;
-}
 
 // The bands of the whole report in printing order, page footers left out.
 QStringList bandSequence(const report::PageModel& model)
@@ -152,7 +143,8 @@ private slots:
         QVERIFY2(m_app->messages.errors.isEmpty(),
                  qPrintable(m_app->messages.errors.value(0).text));
         QCOMPARE(m_shown.size(), size_t(1));
-        QCOMPARE(cellTexts(m_shown.front().pages, cell), QStringList{fixed(expected, decimals)});
+        QCOMPARE(page_inspection::trimmedCellTexts(m_shown.front().pages, cell),
+                 QStringList{fixed(expected, decimals)});
     }
 
     void titleNamesThePeriod()
@@ -160,7 +152,7 @@ private slots:
         m_window->Button4->click();
         QCOMPARE(m_shown.size(), size_t(1));
         QCOMPARE(
-            cellTexts(m_shown.front().pages, QStringLiteral("QRLabel1")),
+            page_inspection::trimmedCellTexts(m_shown.front().pages, QStringLiteral("QRLabel1")),
             QStringList{QStringLiteral("Отчет по рабочим за период с 01.03.2024 по 01.04.2024")});
         QCOMPARE(m_shown.front().zoom, report::PreviewZoom::PageWidth);
     }
@@ -179,10 +171,12 @@ private slots:
     {
         m_window->Button7->click();
         QCOMPARE(m_shown.size(), size_t(1));
-        QCOMPARE(cellTexts(m_shown.front().pages, QStringLiteral("s_number")),
-                 QStringList{QStringLiteral("15/24")});
-        QCOMPARE(cellTexts(m_shown.front().pages, QStringLiteral("totalKolvo")),
-                 QStringList{QStringLiteral("14")});
+        QCOMPARE(
+            page_inspection::trimmedCellTexts(m_shown.front().pages, QStringLiteral("s_number")),
+            QStringList{QStringLiteral("15/24")});
+        QCOMPARE(
+            page_inspection::trimmedCellTexts(m_shown.front().pages, QStringLiteral("totalKolvo")),
+            QStringList{QStringLiteral("14")});
     }
 
     // The worker detail report as the PDF the preview saves, read back as text.

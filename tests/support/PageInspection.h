@@ -43,6 +43,15 @@ inline QStringList cellTexts(const report::PageModel& model, const QString& cell
     return texts;
 }
 
+// The same with the blanks a cell pads its text with taken off.
+inline QStringList trimmedCellTexts(const report::PageModel& model, const QString& cell)
+{
+    QStringList texts;
+    for (const QString& text : cellTexts(model, cell))
+        texts << text.trimmed();
+    return texts;
+}
+
 inline QStringList allTexts(const report::Page& page)
 {
     QStringList texts;
