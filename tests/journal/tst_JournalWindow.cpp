@@ -33,8 +33,9 @@ private slots:
     void init()
     {
         m_admin.reset();
-        // Operation 3 is of a type that does not exist.
-        m_admin.exec("insert into accounts_dep.oper(id, vid, naimen, i_id) values (3, 99, 0, 1)");
+        // Operation 3 has no type.
+        m_admin.exec(
+            "insert into accounts_dep.oper(id, vid, naimen, i_id) values (3, null, 0, 1)");
         // Monday 4 March 2024: shifts 1, 2 and 4; Saturday: one record.
         m_admin.exec(
             "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
@@ -44,8 +45,8 @@ private slots:
             "(103, 1, 1, 12.5, 1, 0, '2024-03-04', 1, 0, 1, '2024-03-04 09:00', 'да', 0, 0),"
             "(104, 1, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', null, 0, 0),"
             "(999, 1, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
-            "(101, 1, 77, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
-            "(101, 9, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
+            "(101, 1, null, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
+            "(101, null, 1, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
             "(101, 1, 3, 12.5, 5, 0, '2024-03-04', 1, 0, 2, '2024-03-04 09:00', 'no', 0, 0),"
             "(103, 2, 2, 20, 2, 0, '2024-03-04', 2, 0, 6, '2024-03-04 09:00', 'no', 0, 0),"
             "(104, 2, 2, 20, 7, 0, '2024-03-04', 4, 0, 3, '2024-03-04 09:00', 'no', 0, 0),"
@@ -66,8 +67,8 @@ private slots:
         QCOMPARE(m_window->DateT->date(), monday);
         QVERIFY(!m_window->CBox1->isChecked());
         QCOMPARE(m_window->CurrentShift, 1);
-        // Null ok, an unknown worker, product or operation type and a missing operation
-        // keep a record out.
+        // Null ok, an unknown worker, no product, no operation or an operation without
+        // a type keep a record out.
         QCOMPARE(namesInGrid(m_window->DBGrid2),
                  (QStringList{"Иванов И.И.", "Петров П.П.", "Сидоров С.С."}));
         QCOMPARE(m_app->data.Smena1.param("data").toDate(), monday);

@@ -46,3 +46,17 @@ SELECT (SELECT count(*)
          WHERE coalesce(c.hours, -1) <> coalesce(s.hours, 0))
      + (SELECT count(*) FROM (SELECT 1 FROM cells GROUP BY w_id, smena, day HAVING count(*) > 1) x)
 $$;
+
+-- kept(statement): the statement must fail because other rows still name the row.
+CREATE FUNCTION pg_temp.kept(stmt text) RETURNS void
+LANGUAGE plpgsql AS
+$$
+BEGIN
+  BEGIN
+    EXECUTE stmt;
+  EXCEPTION WHEN foreign_key_violation THEN
+    RETURN;
+  END;
+  RAISE EXCEPTION 'check failed: a row others name was deleted: %', stmt;
+END
+$$;

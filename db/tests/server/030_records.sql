@@ -14,3 +14,11 @@ UPDATE accounts_dep.smena SET cena = 24, kol_vo = 3, time = 8, vvod = '2024-03-2
 INSERT INTO accounts_dep.smena (w_id, i_id, o_id, cena, kol_vo, brak, data, smena, time, vvod, id_doc, id_doc_item)
 VALUES (101, 1, :op_cut, 15, 4, 1, '2024-03-25', 3, 3, '2024-03-26', 1, 1) RETURNING id AS rec_b \gset
 SELECT pg_temp.expect(:rec_b > :rec_a, 'record keys grow');
+
+-- What records and operations still name cannot be deleted.
+SELECT pg_temp.kept('DELETE FROM accounts_dep.vid_oper WHERE id = ' || :vid_cut);
+SELECT pg_temp.kept('DELETE FROM accounts_dep.oper WHERE id = ' || :op_cut);
+SELECT pg_temp.kept('DELETE FROM accounts_dep.izdel WHERE id = 1');
+SELECT pg_temp.expect((SELECT count(*) FROM accounts_dep.smena WHERE id IN (:rec_a, :rec_b)) = 2
+                        AND (SELECT count(*) FROM accounts_dep.norm WHERE o_id = :op_cut) = 3,
+                      'a refused delete leaves the records and norms');
