@@ -1,5 +1,6 @@
 #include "OperationTypesWindow.h"
 
+#include "DeleteRefusal.h"
 #include "GridDoubleClick.h"
 #include "OperationTypeDialog.h"
 #include "OperationTypeStore.h"
@@ -121,8 +122,15 @@ void OperationTypesWindow::Button3Click()
     // An empty list has nothing to delete: no question is asked.
     if (types.isEmpty())
         return;
+    const int id = types.integer(QStringLiteral("ID"));
+    if (const auto refusal = delete_refusal::forOperationType(
+            types.text(QStringLiteral("VID")),
+            delete_refusal::operationTypeUse(m_ctx.data.ADO_DB, id))) {
+        m_ctx.messages.showError(*refusal, QStringLiteral("Удаление"));
+        return;
+    }
     if (!m_ctx.messages.askDelete(QStringLiteral("Удалить вид операции?")))
         return;
-    operation_types::remove(m_ctx.data.ADO_DB, types.integer(QStringLiteral("ID")));
+    operation_types::remove(m_ctx.data.ADO_DB, id);
     types.reopen();
 }

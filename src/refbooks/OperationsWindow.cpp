@@ -1,5 +1,6 @@
 #include "OperationsWindow.h"
 
+#include "DeleteRefusal.h"
 #include "GridDoubleClick.h"
 #include "NormsWindow.h"
 #include "OperationFilterContext.h"
@@ -181,9 +182,15 @@ void OperationsWindow::Button3Click()
     // An empty list has nothing to delete: no question is asked.
     if (data.Oper.isEmpty())
         return;
+    const int id = data.Oper.integer(QStringLiteral("id"));
+    if (const auto refusal =
+            delete_refusal::forOperation(delete_refusal::operationRecords(data.ADO_DB, id))) {
+        m_ctx.messages.showError(*refusal, QStringLiteral("Удаление"));
+        return;
+    }
     if (!m_ctx.messages.askDelete(QStringLiteral("Удалить операцию?")))
         return;
-    data.Oper_del.setParam(QStringLiteral("id"), data.Oper.integer(QStringLiteral("id")));
+    data.Oper_del.setParam(QStringLiteral("id"), id);
     data.Oper_del.execute();
     data.Oper.reopen();
 }

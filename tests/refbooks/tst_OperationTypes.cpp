@@ -217,6 +217,43 @@ private slots:
         QCOMPARE(types().rowCount(), left); // read again
     }
 
+    void deleteOfATypeInUseIsRefusedWithoutAQuestion()
+    {
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, data, smena) values "
+                     "(101, 1, 1, '2024-03-04', 1), (102, 1, 1, '2024-03-04', 1)");
+        m_window->prepareManagement();
+        QVERIFY(types().locate("id", 1));
+        m_app->messages.answers = {true};
+        m_window->Button3->click();
+        QVERIFY(m_app->messages.questions.isEmpty());
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_app->messages.errors[0].title, QStringLiteral("Удаление"));
+        QCOMPARE(m_app->messages.errors[0].text,
+                 QStringLiteral("Вид операции «Резка» используется в 1 операции и 2 записях "
+                                "журнала.\nУдалить его нельзя."));
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper"), 3);
+        QCOMPARE(types().rowCount(), 3);
+        QCOMPARE(types().integer("id"), 1);
+    }
+
+    void deleteRefusedByTheServerKeepsTheList()
+    {
+        m_window->prepareManagement();
+        QVERIFY(types().locate("id", 3));
+        // Another operator gives the type an operation while the question is open.
+        m_app->messages.onAsk = [this] {
+            m_admin.exec("insert into accounts_dep.oper(vid, naimen, i_id) values (3, 0, 1)");
+        };
+        m_app->messages.answers = {true};
+        m_window->Button3->click();
+        QCOMPARE(m_app->messages.questions.size(), 1);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QVERIFY(m_app->messages.errors[0].text.contains("oper_vid_fkey"));
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper where id = 3"), 1);
+        QCOMPARE(types().rowCount(), 3);
+        QCOMPARE(types().integer("id"), 3);
+    }
+
     void doubleClickInManagementOpensTheChangeDialog()
     {
         bool dialogShown = false;

@@ -335,6 +335,25 @@ private slots:
         QCOMPARE(listedIds(), (answer ? QList<int>{1} : QList<int>{1, 3}));
     }
 
+    void deleteOfAnOperationInUseIsRefusedWithoutAQuestion()
+    {
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, data, smena, ok) values "
+                     "(101, 1, 3, '2024-03-04', 1, 'ok')");
+        window().prepareManagement();
+        window().Edit1->setText("КП");
+        QVERIFY(operations().locate("id", 3));
+        m_app->messages.answers = {true};
+        window().Button3->click();
+        QVERIFY(m_app->messages.questions.isEmpty());
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_app->messages.errors[0].text,
+                 QStringLiteral("Операция используется в 1 записи журнала.\nУдалить её нельзя."));
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.oper"), 5);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.norm where o_id = 3"), 2);
+        QCOMPARE(listedIds(), (QList<int>{1, 3}));
+        QCOMPARE(operations().integer("id"), 3);
+    }
+
     void exportListsEveryOperationWithItsOwnRate()
     {
         window().prepareManagement();

@@ -1,5 +1,6 @@
 #include "db/DatabaseError.h"
 #include "refbooks/DecimalInput.h"
+#include "refbooks/DeleteRefusal.h"
 #include "refbooks/NormFormat.h"
 #include "refbooks/OperationFilterContext.h"
 #include "refbooks/OperationSearch.h"
@@ -222,6 +223,47 @@ private slots:
             QVERIFY2(!value.isValid(), qPrintable(e.message()));
             QVERIFY(e.message().contains(price ? "price" : "norma"));
         }
+    }
+    void deleteRefusalTexts_data()
+    {
+        QTest::addColumn<int>("operations");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QString>("typeText");
+        QTest::addColumn<QString>("operationText");
+        const QString tail = QStringLiteral(".\nУдалить его нельзя.");
+        QTest::newRow("unused") << 0 << 0 << QString() << QString();
+        QTest::newRow("operations only")
+            << 1 << 0 << QStringLiteral("Вид операции «Рубка» используется в 1 операции") + tail
+            << QString();
+        QTest::newRow("one record")
+            << 2 << 1
+            << QStringLiteral(
+                   "Вид операции «Рубка» используется в 2 операциях и 1 записи журнала") +
+                   tail
+            << QStringLiteral("Операция используется в 1 записи журнала.\nУдалить её нельзя.");
+        QTest::newRow("eleven and twenty-one")
+            << 11 << 21
+            << QStringLiteral(
+                   "Вид операции «Рубка» используется в 11 операциях и 21 записи журнала") +
+                   tail
+            << QStringLiteral("Операция используется в 21 записи журнала.\nУдалить её нельзя.");
+        QTest::newRow("many")
+            << 3 << 488
+            << QStringLiteral(
+                   "Вид операции «Рубка» используется в 3 операциях и 488 записях журнала") +
+                   tail
+            << QStringLiteral("Операция используется в 488 записях журнала.\nУдалить её нельзя.");
+    }
+    void deleteRefusalTexts()
+    {
+        QFETCH(int, operations);
+        QFETCH(int, records);
+        QFETCH(QString, typeText);
+        QFETCH(QString, operationText);
+        QCOMPARE(delete_refusal::forOperationType(QStringLiteral(" Рубка "), {operations, records})
+                     .value_or(QString()),
+                 typeText);
+        QCOMPARE(delete_refusal::forOperation(records).value_or(QString()), operationText);
     }
 };
 

@@ -3,7 +3,9 @@
 #include "core/MessageService.h"
 
 #include <QList>
+
 #include <QString>
+#include <functional>
 
 // Records every message instead of showing it and answers questions from a script.
 class ScriptedMessages : public MessageService {
@@ -20,10 +22,13 @@ public:
     bool askDelete(const QString& text) override
     {
         questions.append({QStringLiteral("Удаление"), text});
+        if (onAsk)
+            onAsk();
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 
     QList<Shown> errors;
     QList<Shown> questions;
     QList<bool> answers;
+    std::function<void()> onAsk; // what happens elsewhere while the question is open
 };
