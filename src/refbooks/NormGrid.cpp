@@ -2,6 +2,7 @@
 
 #include "NormTableModel.h"
 #include "core/ErrorGuard.h"
+#include "core/MessageService.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,10 +10,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-NormGrid::NormGrid(ErrorGuard& guard, NormTableModel& model, std::function<int()> operationId,
-                   QWidget* parent)
+NormGrid::NormGrid(ErrorGuard& guard, MessageService& messages, NormTableModel& model,
+                   std::function<int()> operationId, QWidget* parent)
     : QTableView(parent)
     , m_guard(guard)
+    , m_messages(messages)
     , m_model(model)
     , m_operationId(std::move(operationId))
 {
@@ -69,13 +71,17 @@ void NormGrid::commitData(QWidget* editor)
     const int row = m_editIndex.row();
     const int column = m_editIndex.column();
     m_checking = true;
-    bool written = false;
+    auto written = NormTableModel::Write::Unchanged;
     const bool taken = m_guard.run([&] {
         const QVariant value = m_model.convert(column, text);
         written = m_model.write(row, column, value, m_operationId());
     });
     m_checking = false;
-    m_written = m_written || written;
+    // A row another operator deleted goes at the next re-read like a written one.
+    m_written = m_written || written != NormTableModel::Write::Unchanged;
+    if (written == NormTableModel::Write::RowGone)
+        m_messages.showError(
+            QStringLiteral("Строка норм уже удалена другим оператором. Изменения не сохранены."));
     if (taken)
         return;
     m_refused = editor;

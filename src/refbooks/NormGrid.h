@@ -7,6 +7,7 @@
 #include <functional>
 
 class ErrorGuard;
+class MessageService;
 class NormTableModel;
 
 // The editable grid of the norms window. A changed cell is written when it is
@@ -16,8 +17,8 @@ class NormTableModel;
 class NormGrid : public QTableView {
     Q_OBJECT
 public:
-    NormGrid(ErrorGuard& guard, NormTableModel& model, std::function<int()> operationId,
-             QWidget* parent = nullptr);
+    NormGrid(ErrorGuard& guard, MessageService& messages, NormTableModel& model,
+             std::function<int()> operationId, QWidget* parent = nullptr);
 
     using QTableView::edit;
 
@@ -43,6 +44,7 @@ private:
     void reloadIfWritten();
 
     ErrorGuard& m_guard;
+    MessageService& m_messages;
     NormTableModel& m_model;
     std::function<int()> m_operationId;
     QPersistentModelIndex m_editIndex;

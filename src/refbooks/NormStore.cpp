@@ -39,13 +39,13 @@ int insert(db::Connection& connection, int operationId, Field field, const QVari
     return command.insertReturningKey(QStringLiteral("id")).toInt();
 }
 
-void update(db::Connection& connection, int id, Field field, const QVariant& value)
+bool update(db::Connection& connection, int id, Field field, const QVariant& value)
 {
     db::Command command(connection, QStringLiteral("update accounts_dep.norm set ") +
                                         fieldName(field) + QStringLiteral("=:value where id=:id"));
     command.setParam(QStringLiteral("value"), value);
     command.setParam(QStringLiteral("id"), id);
-    command.execute();
+    return command.execute() > 0;
 }
 
 void remove(db::Connection& connection, int id)

@@ -20,7 +20,8 @@ QString selectSql();
 // Inserts a row of the operation with one field set; the others take their
 // defaults. Returns the new row's id.
 int insert(db::Connection& connection, int operationId, Field field, const QVariant& value);
-void update(db::Connection& connection, int id, Field field, const QVariant& value);
+// False when the row is gone (another operator deleted it).
+[[nodiscard]] bool update(db::Connection& connection, int id, Field field, const QVariant& value);
 void remove(db::Connection& connection, int id);
 
 } // namespace norm_store

@@ -180,20 +180,21 @@ QVariant NormTableModel::convert(int column, const QString& text) const
     return value;
 }
 
-bool NormTableModel::write(int row, int column, const QVariant& value, int operationId)
+NormTableModel::Write NormTableModel::write(int row, int column, const QVariant& value,
+                                            int operationId)
 {
     if (row < 0 || row >= rowCount() || sameValue(m_rows[row].values[column], value))
-        return false;
+        return Write::Unchanged;
     Row& target = m_rows[row];
     const norm_store::Field field = fieldOf(column);
     if (target.id == 0)
         target.id = norm_store::insert(m_norm.connection(), operationId, field, value);
-    else
-        norm_store::update(m_norm.connection(), target.id, field, value);
+    else if (!norm_store::update(m_norm.connection(), target.id, field, value))
+        return Write::RowGone;
     target.values[column] = value;
     emit dataChanged(index(row, column), index(row, column));
     emit headerDataChanged(Qt::Vertical, row, row);
-    return true;
+    return Write::Written;
 }
 
 void NormTableModel::removeWritten(int row)

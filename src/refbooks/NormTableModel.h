@@ -42,9 +42,10 @@ public:
     // The value typed into a cell; throws db::ConversionError when the text
     // is not a number of the column's kind.
     QVariant convert(int column, const QString& text) const;
+    enum class Write { Unchanged, Written, RowGone };
     // Writes a changed value at once: a new row is inserted with the given
-    // operation id. False when the value equals the one held (nothing written).
-    bool write(int row, int column, const QVariant& value, int operationId);
+    // operation id. RowGone when another operator deleted the row meanwhile.
+    Write write(int row, int column, const QVariant& value, int operationId);
     void removeWritten(int row);
 
 private:

@@ -24,7 +24,7 @@ NormsWindow::NormsWindow(AppContext& context, QWidget* parent)
     m_norm->setObjectName(QStringLiteral("norm"));
 
     DBGrid1 = new NormGrid(
-        m_ctx.guard, *m_model, [this] { return m_operationId; }, this);
+        m_ctx.guard, m_ctx.messages, *m_model, [this] { return m_operationId; }, this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumnWidth(0, 110);
     DBGrid1->setColumnWidth(1, 110);

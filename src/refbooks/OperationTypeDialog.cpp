@@ -91,7 +91,9 @@ void OperationTypeDialog::Button1Click()
         const int id = types.integer(QStringLiteral("ID"));
         if (data.CheckDuplicate(operation_types::duplicateOfChangedSql(upper, id), duplicate))
             return;
-        operation_types::rename(data.ADO_DB, id, name);
+        if (!operation_types::rename(data.ADO_DB, id, name))
+            m_ctx.messages.showError(QStringLiteral(
+                "Вид операции уже удален другим оператором. Изменения не сохранены."));
     }
     types.reopen();
     accept();

@@ -13,13 +13,13 @@ void insert(db::Connection& connection, const QString& name)
     command.execute();
 }
 
-void rename(db::Connection& connection, int id, const QString& name)
+bool rename(db::Connection& connection, int id, const QString& name)
 {
     db::Command command(connection,
                         QStringLiteral("update accounts_dep.vid_oper set vid=:vid where id=:id"));
     command.setParam(QStringLiteral("vid"), name);
     command.setParam(QStringLiteral("id"), id);
-    command.execute();
+    return command.execute() > 0;
 }
 
 void remove(db::Connection& connection, int id)

@@ -10,7 +10,8 @@ class Connection;
 namespace operation_types {
 
 void insert(db::Connection& connection, const QString& name);
-void rename(db::Connection& connection, int id, const QString& name);
+// False when the type is gone (another operator deleted it).
+[[nodiscard]] bool rename(db::Connection& connection, int id, const QString& name);
 void remove(db::Connection& connection, int id);
 
 // The duplicate counts of the type dialog; `upperName` is quoted here.

@@ -176,7 +176,9 @@ void PriceDialog::Button1Click()
         data.Oper_ed.setParam(QStringLiteral("naimen"), kind);
         data.Oper_ed.setParam(QStringLiteral("i_id"), productId);
         data.Oper_ed.setParam(QStringLiteral("id"), id);
-        data.Oper_ed.execute();
+        if (data.Oper_ed.execute() == 0)
+            m_ctx.messages.showError(
+                QStringLiteral("Операция уже удалена другим оператором. Изменения не сохранены."));
     }
     data.Oper.reopen();
     accept();

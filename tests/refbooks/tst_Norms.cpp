@@ -84,6 +84,20 @@ private slots:
                  9);
     }
 
+    void changeOfANormDeletedMeanwhileSaysSoAndDropsTheRow()
+    {
+        norms().prepareFor(3);
+        m_admin.exec("delete from accounts_dep.norm where o_id = 3 and norma = 20");
+        editCell(0, NormTableModel::PrizeColumn, "7", Qt::Key_Return);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(
+            m_app->messages.errors[0].text,
+            QStringLiteral("Строка норм уже удалена другим оператором. Изменения не сохранены."));
+        QCOMPARE(normRows(3), QStringLiteral("40/9.87654/5"));
+        QCOMPARE(columnTexts(grid(), 0), QStringList{"40"});
+        QVERIFY(!grid().cellEditor());
+    }
+
     void rowBelowTheLastIsNewAndCountsAfterSaving()
     {
         QVERIFY(operations().locate("id", 1));

@@ -193,6 +193,27 @@ private slots:
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper"), 3);
     }
 
+    void renameOfATypeDeletedMeanwhileSaysSo()
+    {
+        m_window->prepareManagement();
+        QVERIFY(types().locate("id", 3));
+        whileModal(
+            *m_dialog,
+            [&] {
+                m_admin.exec("delete from accounts_dep.vid_oper where id = 3");
+                m_dialog->Edit1->setText("Гибка");
+                m_dialog->Button1->click();
+            },
+            [&] { m_window->Button2->click(); });
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(
+            m_app->messages.errors[0].text,
+            QStringLiteral("Вид операции уже удален другим оператором. Изменения не сохранены."));
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.vid_oper"), 2);
+        QCOMPARE(types().rowCount(), 2);
+    }
+
     void deleteAsksFirst_data()
     {
         QTest::addColumn<bool>("answer");

@@ -108,6 +108,27 @@ private slots:
         QCOMPARE(operations().rowNumber(), 1); // read again, on its first row
     }
 
+    void changeOfAnOperationDeletedMeanwhileSaysSo()
+    {
+        QVERIFY(operations().locate("id", 5));
+        bool closed = false;
+        whileModal(
+            dialog(),
+            [&] {
+                m_admin.exec("delete from accounts_dep.oper where id = 5");
+                dialog().ComboBox1->setCurrentIndex(0);
+                dialog().Button1->click();
+                closed = !dialog().isVisible();
+            },
+            [&] { m_windows->operations.Button2->click(); });
+        QVERIFY(closed);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_app->messages.errors[0].text,
+                 QStringLiteral("Операция уже удалена другим оператором. Изменения не сохранены."));
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.oper where id = 5"), 0);
+        QVERIFY(!operations().locate("id", 5)); // the list was read again
+    }
+
     void sameTypeKindAndProductIsRefused_data()
     {
         QTest::addColumn<int>("changing"); // 0: a new operation
