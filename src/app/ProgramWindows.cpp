@@ -39,7 +39,7 @@ void ProgramWindows::wireMenus(AppContext& context)
     });
     QObject::connect(journal.ActionTimesheet, &QAction::triggered, &journal, [this, &context] {
         context.guard.run([this] {
-            timesheet.prepare(journal.DateT->date());
+            timesheet.prepare(journal.journalDate());
             journal.showModalChild(timesheet);
         });
     });

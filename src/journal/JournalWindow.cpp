@@ -11,7 +11,6 @@
 #include "core/Weekdays.h"
 #include "timesheet/TimesheetStore.h"
 #include "ui/GridBinding.h"
-#include "ui/GuardedSlot.h"
 #include "ui/NamedButton.h"
 #include "ui/QueryModel.h"
 #include "ui/WaitCursor.h"
@@ -206,21 +205,18 @@ void JournalWindow::wireActions()
     for (int shift = 1; shift <= 4; ++shift) {
         connect(shiftButton(shift), &QRadioButton::toggled, this, [this, shift](bool checked) {
             if (checked)
-                guarded([this, shift] { ShowShift(shift); });
+                acting([this, shift] { ShowShift(shift); });
         });
     }
-    connect(Button8, &QPushButton::clicked, this,
-            guardedSlot(m_ctx.guard, this, &JournalWindow::Button8Click));
-    connect(Button5, &QPushButton::clicked, this,
-            guardedSlot(m_ctx.guard, this, &JournalWindow::Button5Click));
-    connect(Button3, &QPushButton::clicked, this,
-            guardedSlot(m_ctx.guard, this, &JournalWindow::Button3Click));
+    connect(Button8, &QPushButton::clicked, this, [this] { acting([this] { Button8Click(); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { acting([this] { Button5Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { acting([this] { Button3Click(); }); });
     connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guarded([this, column] { DBGrid2TitleClick(column); }); });
+            [this](int column) { acting([this, column] { DBGrid2TitleClick(column); }); });
     const auto opener = [this](std::function<void()> RecordOpeners::*which) {
         return [this, which] {
             if (m_openers.*which)
-                guarded(m_openers.*which);
+                acting(m_openers.*which);
         };
     };
     connect(Button1, &QPushButton::clicked, this, opener(&RecordOpeners::add));
@@ -234,6 +230,26 @@ void JournalWindow::wireActions()
 void JournalWindow::guarded(const std::function<void()>& action)
 {
     m_ctx.guard.run(action);
+}
+
+void JournalWindow::acting(const std::function<void()>& action)
+{
+    settleDate();
+    guarded(action);
+}
+
+QDate JournalWindow::journalDate()
+{
+    settleDate();
+    return m_listedDate;
+}
+
+void JournalWindow::settleDate()
+{
+    // A date turned by the wheel or typed without Enter is not the journal's:
+    // the field shows the listed date again before anything acts on it.
+    if (m_listedDate.isValid() && DateT->date() != m_listedDate)
+        DateT->setDate(m_listedDate);
 }
 
 QRadioButton* JournalWindow::shiftButton(int shift) const
@@ -299,6 +315,7 @@ void JournalWindow::LoadJournal()
     for (int shift = 1; shift <= 4; ++shift)
         m_ctx.data.smena(shift).close();
     const QDate date = DateT->date();
+    m_listedDate = date;
     for (int shift = 1; shift <= 4; ++shift) {
         db::Query& query = m_ctx.data.smena(shift);
         query.setParam(QStringLiteral("data"), date);
@@ -366,6 +383,9 @@ bool JournalWindow::eventFilter(QObject* watched, QEvent* event)
             guarded([this] { DateTCloseUp(); });
             return true;
         }
+    } else if (watched == DateT && event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        settleDate();
     } else if (watched == m_calendarPopup && m_calendarPopup && event->type() == QEvent::Hide) {
         // The calendar has closed, whether a date was picked or not.
         QTimer::singleShot(0, this, [this] { guarded([this] { DateTCloseUp(); }); });
@@ -377,7 +397,7 @@ void JournalWindow::keyPressEvent(QKeyEvent* event)
 {
     // F5 reloads from wherever the focus is: the grid and the buttons pass it up.
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-        guarded([this] { Button8Click(); });
+        acting([this] { Button8Click(); });
         return;
     }
     QDialog::keyPressEvent(event);

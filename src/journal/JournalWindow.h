@@ -2,6 +2,7 @@
 
 #include "core/Roles.h"
 
+#include <QDate>
 #include <QDialog>
 #include <array>
 #include <functional>
@@ -64,6 +65,8 @@ public:
 
     RecordActions& recordActions() const { return *m_actions; }
     void setRecordOpeners(RecordOpeners openers) { m_openers = std::move(openers); }
+    // The date the grid lists; the date field is put back to it first.
+    QDate journalDate();
 
     // Shows another window of the program modally and comes back to today's journal.
     void showModalChild(QDialog& child);
@@ -108,6 +111,9 @@ private:
     void wireActions();
     QRadioButton* shiftButton(int shift) const;
     void guarded(const std::function<void()>& action);
+    // An operator's action on the listed records: the date field shows their date.
+    void acting(const std::function<void()>& action);
+    void settleDate();
 
     AppContext& m_ctx;
     std::unique_ptr<TimesheetStore> m_timesheet;
@@ -115,6 +121,7 @@ private:
     std::array<ui::QueryModel*, 4> m_models{};
     ui::GridBinding* m_grid = nullptr;
     std::function<void()> m_timerHandler;
+    QDate m_listedDate;
     RecordOpeners m_openers;
     QWidget* m_calendarPopup = nullptr;
 };

@@ -82,6 +82,7 @@ private slots:
             timesheet.Button4->click();
         });
         m_windows->journal.DateT->setDate(QDate(2023, 11, 7));
+        m_windows->journal.DateTCloseUp();
         m_windows->journal.ActionTimesheet->trigger();
         QVERIFY(shown);
         QCOMPARE(month, QStringLiteral("Ноябрь"));

@@ -34,8 +34,7 @@ private slots:
     {
         m_admin.reset();
         // Operation 3 has no type.
-        m_admin.exec(
-            "insert into accounts_dep.oper(id, vid, naimen, i_id) values (3, null, 0, 1)");
+        m_admin.exec("insert into accounts_dep.oper(id, vid, naimen, i_id) values (3, null, 0, 1)");
         // Monday 4 March 2024: shifts 1, 2 and 4; Saturday: one record.
         m_admin.exec(
             "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
@@ -154,6 +153,44 @@ private slots:
         QCOMPARE(m_app->data.Smena1.param("data").toDate(), saturday);
         QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
         QVERIFY(m_window->CBox1->isChecked());
+    }
+
+    // A turn of the wheel or a date typed without Enter changes the field only;
+    // whatever the operator does next sees the listed date in the field again.
+    void dateFieldShowsTheListedDateWhenTheOperatorActs_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("add") << "add";
+        QTest::newRow("shift") << "shift";
+        QTest::newRow("reload") << "reload";
+        QTest::newRow("focus leaves the field") << "tab";
+    }
+    void dateFieldShowsTheListedDateWhenTheOperatorActs()
+    {
+        QFETCH(QString, action);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QDate seenByTheEditor;
+        m_window->setRecordOpeners({[&] { seenByTheEditor = m_window->DateT->date(); }, {}, {}});
+        m_window->DateT->setFocus();
+        m_window->DateT->setSelectedSection(QDateTimeEdit::DaySection);
+        QWheelEvent wheel(QPointF(5, 5), m_window->DateT->mapToGlobal(QPointF(5, 5)), {},
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_window->DateT, &wheel);
+        QCOMPARE(m_window->DateT->date(), monday.addDays(-1));
+        if (action == "add")
+            m_window->Button1->click();
+        else if (action == "shift")
+            m_window->RadioButton2->click();
+        else if (action == "reload")
+            QTest::keyClick(m_window->DBGrid2, Qt::Key_F5);
+        else
+            m_window->DBGrid2->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(m_window->DateT->date(), monday);
+        QCOMPARE(m_app->data.Smena1.param("data").toDate(), monday);
+        if (action == "add")
+            QCOMPARE(seenByTheEditor, monday);
+        QVERIFY(m_app->messages.errors.isEmpty());
     }
 
     void dateWithoutRecordsShowsEmptyGrids()

@@ -161,7 +161,7 @@ void RecordEditor::setBrigadeEnabled(bool enabled)
 
 void RecordEditor::prepareAdd()
 {
-    DTimeP->setDate(m_journal.DateT->date());
+    DTimeP->setDate(m_journal.journalDate());
     Edit1->clear();
     Edit2->clear();
     Edit3->clear();

@@ -70,6 +70,7 @@ private slots:
         QCOMPARE(m_h->editor->smena_gds_use.rowCount(), 1);
         m_h->editor->reject();
         m_h->journal->DateT->setDate(EditorHarness::monday);
+        m_h->journal->LoadJournal();
 
         m_h->editor->prepareAdd();
         RecordEditor& e = *m_h->editor;
