@@ -201,14 +201,14 @@ private slots:
     // The server dropped this client's session (a restart): the reload reads on a new one.
     void reloadAfterTheSessionEndedNeedsNoMessage()
     {
-        const int rows = m_window->DBGrid2->model()->rowCount();
+        QStringList names = namesInGrid(m_window->DBGrid2);
+        QVERIFY(names.removeOne("Петров П.П."));
         m_admin.endSessionOf(m_app->data.ADO_DB);
-        m_admin.exec("delete from accounts_dep.smena where w_id = 104 and smena = 1");
+        m_admin.exec("delete from accounts_dep.smena where w_id = 102 and smena = 1");
         m_window->Button8->click();
         QVERIFY(m_app->messages.errors.isEmpty());
         QVERIFY(m_app->data.Smena1.isOpen());
-        QCOMPARE(m_window->DBGrid2->model()->rowCount(), rows - 1);
-        QVERIFY(!namesInGrid(m_window->DBGrid2).contains("Абрамов А.А."));
+        QCOMPARE(namesInGrid(m_window->DBGrid2), names);
     }
 
     void loadWhileTheServerIsOutOfReachKeepsTheDatesRows()
