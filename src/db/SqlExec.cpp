@@ -27,11 +27,11 @@ StatementResult execute(Connection& connection, const QString& sql,
     }
     const QString& text = positional.names.isEmpty() ? sql : positional.sql;
 
+    connection.restoreIfBroken();
     // The rest of a unit of work the server has already rolled back must not
     // run on the new session as statements of their own.
     if (connection.isUnitLost())
         throw ConnectionRestored(unitLostText);
-    connection.restoreIfBroken();
     for (int attempt = 1;; ++attempt) {
         try {
             return runStatement(connection, text, values, rows);

@@ -69,6 +69,7 @@ void Transaction::commit()
     if (m_level == 1) {
         // The driver reports success for a commit on a session that broke
         // after a failed statement: nothing of this unit reached the database.
+        m_connection.restoreIfBroken();
         if (m_connection.isUnitLost())
             throw ConnectionRestored(
                 QStringLiteral("Связь с сервером прервалась во время действия"));

@@ -96,6 +96,25 @@ private slots:
         QCOMPARE(paintingRows(), 1);
     }
 
+    // Until the server is back the rest of the unit says the server is out of
+    // reach, not that the connection was restored.
+    void unitCutWhileTheServerIsOutOfReach()
+    {
+        db::Command insert(m_connection,
+                           "insert into accounts_dep.vid_oper(vid) values ('Покраска')");
+        {
+            db::Transaction unit(m_connection);
+            insert.execute();
+            testdb::ServerOutOfReach outage(m_connection, m_admin);
+            QVERIFY_THROWS_EXCEPTION(db::ConnectionUnavailable, insert.execute());
+            QVERIFY_THROWS_EXCEPTION(db::ConnectionUnavailable, unit.commit());
+            outage.back();
+            QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, unit.commit());
+        }
+        QCOMPARE(paintingRows(), 0);
+        QCOMPARE(insert.execute(), 1);
+    }
+
     void commitOnAnEndedSessionIsReportedAsLost()
     {
         db::Command insert(m_connection,
