@@ -5,6 +5,7 @@
 #include "core/MessageService.h"
 #include "core/ProgramLifetime.h"
 #include "db/Command.h"
+#include "db/DatabaseError.h"
 
 VersionCheck::VersionCheck(AppContext& context, std::function<void()> startExitTimer)
     : m_ctx(context)
@@ -34,6 +35,23 @@ void VersionCheck::CheckProgramVersion()
         ~Reset() { flag = false; }
     } reset{m_running};
 
+    // While the server stays out of reach every tick fails the same way: the
+    // operator hears of it once, the log gets every failed tick.
+    try {
+        compareStamps();
+    } catch (const db::ConnectionUnavailable&) {
+        if (!m_outageShown) {
+            m_outageShown = true;
+            throw;
+        }
+        m_ctx.guard.record(ErrorGuard::describe(std::current_exception()));
+        return;
+    }
+    m_outageShown = false;
+}
+
+void VersionCheck::compareStamps()
+{
     const BuildStamp own = m_ctx.stamp;
     const Stamp stored = readStamp();
     if (own.isNewerThan({stored.date, stored.time})) {

@@ -23,9 +23,11 @@ private:
         int time = 0;
     };
     Stamp readStamp();
+    void compareStamps();
 
     AppContext& m_ctx;
     std::function<void()> m_startExitTimer;
     db::Query ver;
-    bool m_running = false; // the timer may fire again while the message is shown
+    bool m_running = false;     // the timer may fire again while the message is shown
+    bool m_outageShown = false; // the unreachable server was reported since the last good check
 };

@@ -18,13 +18,15 @@ void Command::setParam(const QString& name, const QVariant& value)
 
 int Command::execute()
 {
-    return int(db::execute(m_connection, m_sql, m_params, Rows::Ignore).rowsAffected);
+    return int(
+        db::execute(m_connection, m_sql, m_params, Rows::Ignore, Access::Write).rowsAffected);
 }
 
 QVariant Command::insertReturningKey(const QString& keyColumn)
 {
     const StatementResult result =
-        db::execute(m_connection, m_sql + QStringLiteral(" returning ") + keyColumn, m_params);
+        db::execute(m_connection, m_sql + QStringLiteral(" returning ") + keyColumn, m_params,
+                    Rows::Read, Access::Write);
     if (result.rows.empty() || result.rows.front().isEmpty())
         throw DatabaseError(QStringLiteral("Сервер не вернул ключ новой строки"));
     return result.rows.front().front();

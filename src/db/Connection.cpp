@@ -46,6 +46,7 @@ void Connection::open()
     db.setDatabaseName(m_connectionString);
     if (!db.open())
         throw databaseErrorFrom(db.lastError(), QStringLiteral("Нет подключения к БД"));
+    m_broken = false;
 }
 
 void Connection::close()
@@ -53,6 +54,34 @@ void Connection::close()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen())
         db.close();
+    m_broken = false;
+}
+
+void Connection::restore()
+{
+    m_broken = true;
+    if (inTransaction())
+        m_unitLost = true;
+    try {
+        open();
+    } catch (const DatabaseError& e) {
+        close();
+        m_broken = true;
+        throw ConnectionUnavailable(e.message(), e.sqlState(), e.detail());
+    }
+}
+
+void Connection::restoreIfBroken()
+{
+    if (m_broken)
+        restore();
+}
+
+void Connection::setTransactionDepth(int depth)
+{
+    m_transactionDepth = depth;
+    if (depth == 0)
+        m_unitLost = false;
 }
 
 bool Connection::isOpen() const

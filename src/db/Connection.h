@@ -22,15 +22,30 @@ public:
 
     QString name() const { return m_name; } // Qt's name of the connection
 
+    // After the connection broke: opens it again with the same string. The
+    // client sets no session state after opening and keeps no prepared
+    // statement, so the new session serves as the old one did. Throws
+    // ConnectionUnavailable when the server cannot be reached; the connection
+    // then stays broken and the next statement tries again.
+    void restore();
+    // Restores a broken connection before a statement goes out.
+    void restoreIfBroken();
+    bool isBroken() const { return m_broken; }
+    // The connection broke while a unit of work was open: the server has
+    // rolled it back, so nothing more runs in it until its outermost unit ends.
+    bool isUnitLost() const { return m_unitLost; }
+
     // Kept by Transaction: how many units of work are open on this connection.
     bool inTransaction() const { return m_transactionDepth > 0; }
     int transactionDepth() const { return m_transactionDepth; }
-    void setTransactionDepth(int depth) { m_transactionDepth = depth; }
+    void setTransactionDepth(int depth);
 
 private:
     QString m_name;
     QString m_connectionString;
     int m_transactionDepth = 0;
+    bool m_broken = false;
+    bool m_unitLost = false;
 };
 
 } // namespace db

@@ -2,15 +2,18 @@
 
 namespace db {
 
-DatabaseError::DatabaseError(const QString& message)
+DatabaseError::DatabaseError(const QString& message, const QString& sqlState, const QString& detail)
     : std::runtime_error(message.toStdString())
     , m_message(message)
+    , m_sqlState(sqlState)
+    , m_detail(detail)
 {
 }
 
-ConversionError::ConversionError(const QString& message)
+ConversionError::ConversionError(const QString& message, const QString& detail)
     : std::runtime_error(message.toStdString())
     , m_message(message)
+    , m_detail(detail)
 {
 }
 

@@ -6,26 +6,50 @@
 namespace db {
 
 // The one exception type for failures of the database layer. It carries the
-// server's own message so that the user sees what the server said.
+// server's own message so that the user sees what the server said, and the
+// SQLSTATE the driver reported with it (empty for the layer's own refusals).
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& message);
+    explicit DatabaseError(const QString& message, const QString& sqlState = {},
+                           const QString& detail = {});
 
     QString message() const { return m_message; }
+    QString sqlState() const { return m_sqlState; }
+    // Technical words for the error log only (a column name, a statement).
+    QString detail() const { return m_detail; }
 
 private:
     QString m_message;
+    QString m_sqlState;
+    QString m_detail;
+};
+
+// The connection broke and was opened again; the statement that failed was
+// not repeated, because it may have written already or belonged to a unit of
+// work the server has rolled back. message() is the driver's text of the break.
+class ConnectionRestored : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
+// The connection broke and could not be opened again. message() is the
+// driver's text of the failed attempt.
+class ConnectionUnavailable : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
 };
 
 // A value of a field that cannot be read as the requested type
 // (for example a person's code that is not a whole number).
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(const QString& message);
+    explicit ConversionError(const QString& message, const QString& detail = {});
     QString message() const { return m_message; }
+    QString detail() const { return m_detail; }
 
 private:
     QString m_message;
+    QString m_detail;
 };
 
 } // namespace db

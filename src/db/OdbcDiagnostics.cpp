@@ -5,23 +5,45 @@
 
 namespace db {
 
-QString odbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+namespace {
+struct Diagnostics {
+    QString state; // of the first record
+    QString text;
+};
+
+Diagnostics readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     SQLWCHAR state[6];
     SQLWCHAR text[2048];
     SQLINTEGER nativeError = 0;
     SQLSMALLINT length = 0;
-    QString message;
+    Diagnostics result;
     for (SQLSMALLINT record = 1;
          SQL_SUCCEEDED(SQLGetDiagRecW(handleType, handle, record, state, &nativeError, text,
                                       SQLSMALLINT(std::size(text)), &length));
          ++record) {
-        if (!message.isEmpty())
-            message += u'\n';
+        if (record == 1)
+            result.state = QString(reinterpret_cast<const QChar*>(state), 5);
+        if (!result.text.isEmpty())
+            result.text += u'\n';
         const SQLSMALLINT chars = std::min<SQLSMALLINT>(length, std::size(text) - 1);
-        message += QString(reinterpret_cast<const QChar*>(text), chars).trimmed();
+        result.text += QString(reinterpret_cast<const QChar*>(text), chars).trimmed();
     }
-    return message.isEmpty() ? QStringLiteral("Ошибка выполнения запроса") : message;
+    if (result.text.isEmpty())
+        result.text = QStringLiteral("Ошибка выполнения запроса");
+    return result;
+}
+} // namespace
+
+QString odbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    return readDiagnostics(handleType, handle).text;
+}
+
+DatabaseError odbcError(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    const Diagnostics diagnostics = readDiagnostics(handleType, handle);
+    return DatabaseError(diagnostics.text, diagnostics.state);
 }
 
 } // namespace db

@@ -106,7 +106,7 @@ QString wholeText(SQLHANDLE statement, SQLUSMALLINT number)
         if (r == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(r))
-            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+            throw odbcError(SQL_HANDLE_STMT, statement);
         if (indicator == SQL_NULL_DATA)
             return {};
         SQLLEN chars = buffer.size() - 1;
@@ -201,7 +201,7 @@ ResultRows readAllRows(SQLHSTMT statement)
     ResultRows result;
     SQLSMALLINT columnCount = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columnCount)))
-        throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+        throw odbcError(SQL_HANDLE_STMT, statement);
     if (columnCount <= 0)
         return result;
 
@@ -217,7 +217,7 @@ ResultRows readAllRows(SQLHSTMT statement)
         SQLSMALLINT nullable = 0;
         if (!SQL_SUCCEEDED(SQLDescribeColW(statement, number, name, SQLSMALLINT(std::size(name)),
                                            &nameLength, &sqlType, &columnSize, &digits, &nullable)))
-            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+            throw odbcError(SQL_HANDLE_STMT, statement);
         result.fields << textOf(name, std::min<SQLSMALLINT>(nameLength, std::size(name) - 1));
         BoundColumn column = columnFor(sqlType, columnSize).value_or(anyColumn());
         // The driver reports a void column as text: only text columns need asking.
@@ -236,7 +236,7 @@ ResultRows readAllRows(SQLHSTMT statement)
             continue;
         if (!SQL_SUCCEEDED(SQLBindCol(statement, number, c.cType, row.get() + c.offset, c.size,
                                       reinterpret_cast<SQLLEN*>(row.get() + c.indicatorOffset))))
-            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+            throw odbcError(SQL_HANDLE_STMT, statement);
     }
 
     while (true) {
@@ -244,7 +244,7 @@ ResultRows readAllRows(SQLHSTMT statement)
         if (r == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(r))
-            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement));
+            throw odbcError(SQL_HANDLE_STMT, statement);
         QList<QVariant> values;
         values.reserve(columnCount);
         for (SQLUSMALLINT number = 1; number <= columnCount; ++number) {

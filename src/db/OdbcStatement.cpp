@@ -33,7 +33,7 @@ public:
     explicit StatementHandle(SQLHDBC connection)
     {
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_handle)))
-            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_DBC, connection));
+            throw odbcError(SQL_HANDLE_DBC, connection);
     }
     ~StatementHandle() { SQLFreeHandle(SQL_HANDLE_STMT, m_handle); }
     StatementHandle(const StatementHandle&) = delete;
@@ -136,6 +136,21 @@ void prepare(BoundParameter& p, const QVariant& value)
 
 } // namespace
 
+DatabaseError connectionDiagnostics(Connection& connection, const DatabaseError& fallback)
+{
+    try {
+        const SQLHDBC dbc = connectionHandle(connection);
+        SQLWCHAR state[6];
+        SQLINTEGER nativeError = 0;
+        SQLSMALLINT length = 0;
+        if (SQL_SUCCEEDED(
+                SQLGetDiagRecW(SQL_HANDLE_DBC, dbc, 1, state, &nativeError, nullptr, 0, &length)))
+            return odbcError(SQL_HANDLE_DBC, dbc);
+    } catch (const DatabaseError&) {
+    }
+    return fallback;
+}
+
 StatementResult runStatement(Connection& connection, const QString& sql,
                              const QList<QVariant>& parameters, Rows rows)
 {
@@ -151,7 +166,7 @@ StatementResult runStatement(Connection& connection, const QString& sql,
         if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT,
                                             p.cType, p.sqlType, p.columnSize, 0, p.value(),
                                             bufferLength, &p.indicator)))
-            throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement.get()));
+            throw odbcError(SQL_HANDLE_STMT, statement.get());
     }
 
     std::u16string text = sql.toStdU16String();
@@ -163,7 +178,7 @@ StatementResult runStatement(Connection& connection, const QString& sql,
         return result;
     }
     if (!SQL_SUCCEEDED(r))
-        throw DatabaseError(odbcDiagnostics(SQL_HANDLE_STMT, statement.get()));
+        throw odbcError(SQL_HANDLE_STMT, statement.get());
     SQLLEN affected = -1;
     if (SQL_SUCCEEDED(SQLRowCount(statement.get(), &affected)))
         result.rowsAffected = affected;

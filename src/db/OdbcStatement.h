@@ -25,4 +25,11 @@ enum class Rows { Read, Ignore };
 StatementResult runStatement(Connection& connection, const QString& sql,
                              const QList<QVariant>& parameters, Rows rows = Rows::Read);
 
+class DatabaseError;
+
+// After a call Qt made on the connection failed (beginning or ending a
+// transaction): the driver's messages still attached to the connection's
+// handle, with their SQLSTATE, or `fallback` when it holds none.
+DatabaseError connectionDiagnostics(Connection& connection, const DatabaseError& fallback);
+
 } // namespace db

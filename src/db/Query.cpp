@@ -51,7 +51,12 @@ void Query::open()
 {
     if (m_open)
         return;
-    StatementResult result = execute(m_connection, m_sql, m_params);
+    StatementResult result = execute(m_connection, m_sql, m_params, Rows::Read, Access::Read);
+    install(result);
+}
+
+void Query::install(StatementResult& result)
+{
     // A kept filter that does not fit the new fields leaves the query closed.
     const RowFilter filter =
         m_filtered ? RowFilter::compile(m_filterText, result.fields) : RowFilter();
@@ -63,6 +68,7 @@ void Query::open()
         m_view = visibleRows(filter, SortOrder());
         m_current = m_view.empty() ? -1 : 0;
         m_open = true;
+        m_openedParams = m_params;
     }
     emit opened();
     emit currentRowChanged(rowNumber());
@@ -86,8 +92,25 @@ void Query::close()
 
 void Query::reopen()
 {
-    close();
-    open();
+    if (!m_open) {
+        open();
+        return;
+    }
+    StatementResult result;
+    try {
+        result = execute(m_connection, m_sql, m_params, Rows::Read, Access::Read);
+    } catch (...) {
+        // The rows on show stay while they still answer the same question.
+        if (m_params != m_openedParams)
+            close();
+        throw;
+    }
+    try {
+        install(result);
+    } catch (...) {
+        close();
+        throw;
+    }
 }
 
 int Query::fieldIndex(const QString& name) const
@@ -99,7 +122,8 @@ int Query::requireField(const QString& field) const
 {
     const int index = fieldIndex(field);
     if (index < 0)
-        throw DatabaseError(QStringLiteral("Поле \"%1\" не найдено").arg(field));
+        throw DatabaseError(QStringLiteral("Данные окна не содержат нужного значения."), {},
+                            QStringLiteral("Поле \"%1\" не найдено").arg(field));
     return index;
 }
 
@@ -297,7 +321,9 @@ int variantInteger(const QVariant& value, const QString& field)
     }
     if (!ok)
         throw ConversionError(
-            QStringLiteral("\"%1\" не является целым числом (%2)").arg(value.toString(), field));
+            QStringLiteral("Значение в базе данных не является целым числом: \"%1\".")
+                .arg(value.toString()),
+            QStringLiteral("поле %1").arg(field));
     return result;
 }
 
@@ -316,7 +342,8 @@ double variantNumber(const QVariant& value, const QString& field)
     if (const std::optional<double> number = rules::parseDecimal(value.toString()))
         return *number;
     throw ConversionError(
-        QStringLiteral("\"%1\" не является числом (%2)").arg(value.toString(), field));
+        QStringLiteral("Значение в базе данных не является числом: \"%1\".").arg(value.toString()),
+        QStringLiteral("поле %1").arg(field));
 }
 
 } // namespace db

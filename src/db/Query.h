@@ -16,6 +16,7 @@
 namespace db {
 
 class Connection;
+struct StatementResult;
 
 // A query with named parameters whose whole result is fetched on open. It
 // keeps a current row (numbered from 1), a client-side filter and a
@@ -35,6 +36,8 @@ public:
     // Throws DatabaseError; the query stays closed after a failure.
     void open();
     void close();
+    // Fetches the rows again. After a failure the rows on show stay when the
+    // parameters are those they were fetched with; otherwise the query closes.
     void reopen();
     bool isOpen() const { return m_open; }
 
@@ -79,6 +82,7 @@ signals:
     void currentRowChanged(int rowNumber);
 
 private:
+    void install(StatementResult& result);
     void applyView(const QString& filterText, bool filtered, const QString& sortText,
                    bool keepCurrentRecord);
     std::vector<int> visibleRows(const RowFilter& filter, const SortOrder& order) const;
@@ -88,6 +92,7 @@ private:
     Connection& m_connection;
     QString m_sql;
     QHash<QString, QVariant> m_params;
+    QHash<QString, QVariant> m_openedParams; // those the rows on show were fetched with
     bool m_open = false;
     QStringList m_fields;
     std::vector<QList<QVariant>> m_rows;
@@ -99,6 +104,7 @@ private:
 };
 
 QString variantText(const QVariant& value);
+// Throw ConversionError; `field` goes only into the error's detail for the log.
 int variantInteger(const QVariant& value, const QString& field);
 double variantNumber(const QVariant& value, const QString& field);
 

@@ -71,7 +71,8 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw DatabaseError(QStringLiteral("Ошибка в условии отбора \"%1\": %2").arg(m_text, what));
+        throw DatabaseError(QStringLiteral("Строки окна не удалось отобрать по условию."), {},
+                            QStringLiteral("Ошибка в условии отбора \"%1\": %2").arg(m_text, what));
     }
 
     void skipSpaces()

@@ -5,6 +5,14 @@
 
 namespace db {
 
+namespace {
+DatabaseError refusedSort(const QString& text)
+{
+    return DatabaseError(QStringLiteral("Строки окна не удалось упорядочить."), {},
+                         QStringLiteral("Ошибка в порядке сортировки \"%1\"").arg(text));
+}
+} // namespace
+
 SortOrder SortOrder::compile(const QString& text, const QStringList& fieldNames)
 {
     SortOrder order;
@@ -16,12 +24,12 @@ SortOrder SortOrder::compile(const QString& text, const QStringList& fieldNames)
         Key key;
         key.field = indexOfField(fieldNames, words[0]);
         if (key.field < 0 || words.size() > 2)
-            throw DatabaseError(QStringLiteral("Ошибка в порядке сортировки \"%1\"").arg(text));
+            throw refusedSort(text);
         if (words.size() == 2) {
             if (words[1].compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0)
                 key.descending = true;
             else if (words[1].compare(QStringLiteral("ASC"), Qt::CaseInsensitive) != 0)
-                throw DatabaseError(QStringLiteral("Ошибка в порядке сортировки \"%1\"").arg(text));
+                throw refusedSort(text);
         }
         order.m_keys.push_back(key);
     }

@@ -1,12 +1,18 @@
 #include "SqlExec.h"
 
+#include "Connection.h"
+#include "ConnectionLoss.h"
 #include "DatabaseError.h"
 #include "NamedParameters.h"
 
 namespace db {
 
+namespace {
+const QString unitLostText = QStringLiteral("Связь с сервером прервалась во время действия");
+} // namespace
+
 StatementResult execute(Connection& connection, const QString& sql,
-                        const QHash<QString, QVariant>& params, Rows rows)
+                        const QHash<QString, QVariant>& params, Rows rows, Access access)
 {
     const PositionalSql positional = toPositional(sql);
     QList<QVariant> values;
@@ -14,11 +20,30 @@ StatementResult execute(Connection& connection, const QString& sql,
     for (const QString& name : positional.names) {
         const QString key = name.toLower();
         if (!params.contains(key))
-            throw DatabaseError(QStringLiteral("Не задан параметр %1").arg(name));
+            throw DatabaseError(
+                QStringLiteral("Запросу не хватает значения. Сообщите администратору."), {},
+                QStringLiteral("Не задан параметр %1").arg(name));
         values.append(params.value(key));
     }
-    return runStatement(connection, positional.names.isEmpty() ? sql : positional.sql, values,
-                        rows);
+    const QString& text = positional.names.isEmpty() ? sql : positional.sql;
+
+    connection.restoreIfBroken();
+    // The rest of a unit of work the server has already rolled back must not
+    // run on the new session as statements of their own.
+    if (connection.isUnitLost())
+        throw ConnectionRestored(unitLostText);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return runStatement(connection, text, values, rows);
+        } catch (const DatabaseError& e) {
+            if (!isConnectionLoss(e.sqlState(), e.message()))
+                throw;
+            const bool inUnit = connection.inTransaction();
+            connection.restore();
+            if (access == Access::Write || inUnit || attempt > 1)
+                throw ConnectionRestored(e.message(), e.sqlState());
+        }
+    }
 }
 
 } // namespace db

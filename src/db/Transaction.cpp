@@ -1,6 +1,7 @@
 #include "Transaction.h"
 
 #include "Connection.h"
+#include "ConnectionLoss.h"
 #include "SqlDatabase.h"
 #include "SqlExec.h"
 
@@ -11,6 +12,18 @@ QString savepointName(int level)
 {
     return QStringLiteral("unit_%1").arg(level);
 }
+
+// A failed begin or commit of the server's transaction. When the connection
+// broke, it is opened again and the operator is told to repeat the action.
+[[noreturn]] void throwTransactionFailure(Connection& connection, const QString& context)
+{
+    const DatabaseError error = connectionDiagnostics(
+        connection, databaseErrorFrom(sqlDatabase(connection).lastError(), context));
+    if (!isConnectionLoss(error.sqlState(), error.message()))
+        throw error;
+    connection.restore();
+    throw ConnectionRestored(error.message(), error.sqlState());
+}
 } // namespace
 
 Transaction::Transaction(Connection& connection)
@@ -18,10 +31,9 @@ Transaction::Transaction(Connection& connection)
     , m_level(connection.transactionDepth() + 1)
 {
     if (m_level == 1) {
-        QSqlDatabase database = sqlDatabase(m_connection);
-        if (!database.transaction())
-            throw databaseErrorFrom(database.lastError(),
-                                    QStringLiteral("Не удалось начать транзакцию"));
+        m_connection.restoreIfBroken();
+        if (!sqlDatabase(m_connection).transaction())
+            throwTransactionFailure(m_connection, QStringLiteral("Не удалось начать транзакцию"));
     } else {
         execute(m_connection, QStringLiteral("savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);
@@ -33,7 +45,10 @@ Transaction::~Transaction()
 {
     if (!m_done) {
         if (m_level == 1) {
-            sqlDatabase(m_connection).rollback();
+            // After a break the server has rolled back already, and the new
+            // session has no transaction of its own to end.
+            if (!m_connection.isUnitLost())
+                sqlDatabase(m_connection).rollback();
         } else {
             try {
                 const QString name = savepointName(m_level);
@@ -52,9 +67,14 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (m_level == 1) {
-        QSqlDatabase database = sqlDatabase(m_connection);
-        if (!database.commit())
-            throw databaseErrorFrom(database.lastError(),
+        // The driver reports success for a commit on a session that broke
+        // after a failed statement: nothing of this unit reached the database.
+        m_connection.restoreIfBroken();
+        if (m_connection.isUnitLost())
+            throw ConnectionRestored(
+                QStringLiteral("Связь с сервером прервалась во время действия"));
+        if (!sqlDatabase(m_connection).commit())
+            throwTransactionFailure(m_connection,
                                     QStringLiteral("Не удалось завершить транзакцию"));
     } else {
         execute(m_connection, QStringLiteral("release savepoint ") + savepointName(m_level), {},

@@ -310,17 +310,21 @@ void JournalWindow::FormActivate()
     LoadJournal();
 }
 
+// A shift keeps showing its rows of this date until fresh ones arrive, so that
+// a load that fails (the server out of reach) empties no grid; rows of another
+// date go at once.
 void JournalWindow::LoadJournal()
 {
-    for (int shift = 1; shift <= 4; ++shift)
-        m_ctx.data.smena(shift).close();
     const QDate date = DateT->date();
     m_listedDate = date;
     for (int shift = 1; shift <= 4; ++shift) {
         db::Query& query = m_ctx.data.smena(shift);
+        if (query.param(QStringLiteral("data")) != QVariant(date))
+            query.close();
         query.setParam(QStringLiteral("data"), date);
-        query.open();
     }
+    for (int shift = 1; shift <= 4; ++shift)
+        m_ctx.data.smena(shift).reopen();
 }
 
 void JournalWindow::DateTCloseUp()
@@ -347,9 +351,7 @@ void JournalWindow::Button8Click()
 {
     WaitCursor wait;
     for (int shift = 1; shift <= 4; ++shift)
-        m_ctx.data.smena(shift).close();
-    for (int shift = 1; shift <= 4; ++shift)
-        m_ctx.data.smena(shift).open();
+        m_ctx.data.smena(shift).reopen();
 }
 
 void JournalWindow::CBox1Change()

@@ -2,10 +2,15 @@
 #include "core/AppConfig.h"
 #include "core/BuildStamp.h"
 #include "core/ErrorGuard.h"
+#include "core/ErrorLog.h"
 #include "db/DatabaseError.h"
+#include "db/Query.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<void()>)
 
 class TestServices : public QObject {
     Q_OBJECT
@@ -38,6 +43,84 @@ private slots:
         QCOMPARE(messages.errors.size(), 2);
         QCOMPARE(messages.errors[0].text, QStringLiteral("boom"));
         QCOMPARE(messages.errors[1].text, QStringLiteral("\"x1\" не является целым числом"));
+    }
+
+    void databaseErrorsReadFirstWhatToDo_data()
+    {
+        QTest::addColumn<std::function<void()>>("fail");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("refused delete")
+            << std::function<void()>([] {
+                   throw db::DatabaseError("ERROR: update or delete on table \"vid_oper\" violates "
+                                           "foreign key constraint",
+                                           "23503");
+               })
+            << "Запись нельзя удалить: на неё ссылаются другие данные.\n"
+               "ERROR: update or delete on table \"vid_oper\" violates foreign key constraint";
+        QTest::newRow("any other server error") << std::function<void()>([] {
+            throw db::DatabaseError("ERROR: syntax error at end of input", "42601");
+        }) << "Сервер отказал в выполнении действия.\nERROR: syntax error at end of input";
+        QTest::newRow("lost and restored") << std::function<void()>([] {
+            throw db::ConnectionRestored("FATAL: terminating connection due to administrator "
+                                         "command;\nThe connection has been lost",
+                                         "57P01");
+        }) << "Связь с сервером была потеряна и восстановлена. Повторите действие.";
+        QTest::newRow("server out of reach")
+            << std::function<void()>([] {
+                   throw db::ConnectionUnavailable(
+                       "connection to server on socket \"/tmp/x\" failed", "08001");
+               })
+            << "Сервер базы данных недоступен. Проверьте сеть и повторите действие через несколько "
+               "минут; если связь не появится, обратитесь к администратору.\n"
+               "connection to server on socket \"/tmp/x\" failed";
+        QTest::newRow("client's own refusal as it is")
+            << std::function<void()>([] { throw db::DatabaseError("Нет подключения к БД"); })
+            << "Нет подключения к БД";
+        QTest::newRow("number field that holds no number")
+            << std::function<void()>([] { db::variantNumber(QStringLiteral("12,5р"), "price"); })
+            << "Значение в базе данных не является числом: \"12,5р\".";
+        QTest::newRow("integer field that holds no integer")
+            << std::function<void()>([] { db::variantInteger(QStringLiteral("A-1"), "norma"); })
+            << "Значение в базе данных не является целым числом: \"A-1\".";
+    }
+    void databaseErrorsReadFirstWhatToDo()
+    {
+        QFETCH(std::function<void()>, fail);
+        QFETCH(QString, shown);
+        ScriptedMessages messages;
+        ErrorGuard guard(messages);
+        QVERIFY(!guard.run(fail));
+        QCOMPARE(messages.errors.size(), 1);
+        QCOMPARE(messages.errors[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(messages.errors[0].text, shown);
+    }
+
+    // The column and the driver's words stay out of the message but go to the log.
+    void technicalDetailGoesToTheLogOnly()
+    {
+        QTemporaryDir dir;
+        ErrorLog log(dir.filePath("errors.log"));
+        ScriptedMessages messages;
+        ErrorGuard guard(messages);
+        guard.setLog(&log);
+        QVERIFY(!guard.run([] { db::variantNumber(QStringLiteral("x"), "f_cons_qty"); }));
+        QVERIFY(!guard.run([] {
+            throw db::ConnectionRestored("SQLExecDirect unable due to the connection lost",
+                                         "08S01");
+        }));
+        QCOMPARE(messages.errors.size(), 2);
+        QVERIFY(!messages.errors[0].text.contains("f_cons_qty"));
+        QVERIFY(!messages.errors[1].text.contains("SQLExecDirect"));
+        QFile file(log.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        QVERIFY2(written.contains("Значение в базе данных не является числом: \"x\".\n    поле "
+                                  "f_cons_qty"),
+                 qPrintable(written));
+        QVERIFY2(written.contains("Повторите действие.\n    SQLExecDirect unable due to the "
+                                  "connection lost"),
+                 qPrintable(written));
     }
 
     void buildStampOfAMoment()

@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "app/LoginWindow.h"
 #include "app/VersionCheck.h"
+#include "core/OperatorMessage.h"
 #include "db/Transaction.h"
 #include "journal/JournalWindow.h"
 
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -211,6 +213,43 @@ private slots:
         reactivate();
         QCOMPARE(checks, 2);
         QCOMPARE(m_app->messages.errors.size(), 2);
+    }
+
+    // Every tick fails while the server is out of reach: one message per outage.
+    void unreachableServerIsReportedOncePerOutage()
+    {
+        JournalWindow journal(m_app->context);
+        VersionCheck check(m_app->context, {});
+        journal.setTimerHandler([&] { check.CheckProgramVersion(); });
+        QSignalSpy ticks(journal.Timer1, &QTimer::timeout);
+        journal.Timer1->setInterval(30);
+        journal.Timer1->start();
+        const auto waitTicks = [&](int count) {
+            const qsizetype until = ticks.size() + count;
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= until, 5000);
+        };
+        const auto unreachableShown = [&] {
+            int shown = 0;
+            for (const auto& error : std::as_const(m_app->messages.errors))
+                shown += error.text.startsWith(operator_message::serverUnreachable) ? 1 : 0;
+            return shown;
+        };
+
+        auto outage = std::make_unique<testdb::ServerOutOfReach>(m_app->data.ADO_DB, m_admin);
+        waitTicks(3);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(unreachableShown(), 1);
+
+        outage.reset(); // the server is back: the checks go on silently
+        waitTicks(3);
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_admin.count("select d from accounts_dep.ver"), 20240301);
+
+        outage = std::make_unique<testdb::ServerOutOfReach>(m_app->data.ADO_DB, m_admin);
+        waitTicks(3);
+        QCOMPARE(m_app->messages.errors.size(), 2);
+        QCOMPARE(unreachableShown(), 2);
+        QVERIFY(!m_app->lifetime.isTerminated());
     }
 
 private:

@@ -1,4 +1,6 @@
+#include "ScriptedMessages.h"
 #include "TestDatabase.h"
+#include "core/ErrorGuard.h"
 #include "db/Command.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
@@ -412,6 +414,35 @@ private slots:
         QCOMPARE(nameOf(mine), QStringLiteral("Первый клиент"));
         QCOMPARE(nameOf(theirs), QStringLiteral("Второй клиент"));
         m_admin.exec("delete from accounts_dep.vid_oper where vid like '% клиент'");
+    }
+
+    // The driver's SQLSTATE travels with the server's refusal, so that the
+    // operator first reads what happened and then the server's words.
+    void refusalsReadFirstWhatHappened()
+    {
+        const auto run = [this](const char* sql) { db::Command(m_connection, sql).execute(); };
+        run("create temp table parent_row(id integer primary key)");
+        run("create temp table child_row(parent integer references parent_row)");
+        run("insert into parent_row values (1)");
+        run("insert into child_row values (1)");
+        const auto shown = [this](const char* sql) {
+            ScriptedMessages messages;
+            ErrorGuard guard(messages);
+            guard.run([&] { db::Command(m_connection, sql).execute(); });
+            return messages.errors.value(0).text;
+        };
+
+        const QString refusedDelete = shown("delete from parent_row");
+        QVERIFY2(
+            refusedDelete.startsWith("Запись нельзя удалить: на неё ссылаются другие данные.\n"),
+            qPrintable(refusedDelete));
+        QVERIFY2(refusedDelete.contains("child_row"), qPrintable(refusedDelete));
+        const QString danglingInsert = shown("insert into child_row values (2)");
+        QVERIFY2(danglingInsert.startsWith("Запись ссылается на данные, которых уже нет."),
+                 qPrintable(danglingInsert));
+        const QString other = shown("delete from accounts_dep.no_such_table");
+        QVERIFY2(other.startsWith("Сервер отказал в выполнении действия.\n"), qPrintable(other));
+        QVERIFY2(other.contains("no_such_table"), qPrintable(other));
     }
 
 private:

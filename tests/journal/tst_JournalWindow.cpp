@@ -236,17 +236,42 @@ private slots:
         QCOMPARE(m_app->data.Smena1.param("data").toDate(), monday);
     }
 
-    void loadErrorReachesTheErrorDisplay()
+    // The server dropped this client's session (a restart): the reload reads on a new one.
+    void reloadAfterTheSessionEndedNeedsNoMessage()
     {
-        // The server drops this client's session: the reload fails with the driver's text.
-        m_admin.exec("select pg_terminate_backend(pid) from pg_stat_activity "
-                     "where usename = 'sys' and pid <> pg_backend_pid()");
+        QStringList names = namesInGrid(m_window->DBGrid2);
+        QVERIFY(names.removeOne("Петров П.П."));
+        m_admin.endSessionOf(m_app->data.ADO_DB);
+        m_admin.exec("delete from accounts_dep.smena where w_id = 102 and smena = 1");
+        m_window->Button8->click();
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QVERIFY(m_app->data.Smena1.isOpen());
+        QCOMPARE(namesInGrid(m_window->DBGrid2), names);
+    }
+
+    void loadWhileTheServerIsOutOfReachKeepsTheDatesRows()
+    {
+        const QStringList shown = namesInGrid(m_window->DBGrid2);
+        QVERIFY(!shown.isEmpty());
+        testdb::ServerOutOfReach outage(m_app->data.ADO_DB, m_admin);
         m_window->Button8->click();
         QCOMPARE(m_app->messages.errors.size(), 1);
         QCOMPARE(m_app->messages.errors[0].title, QStringLiteral("Ошибка"));
-        QVERIFY(!m_app->messages.errors[0].text.isEmpty());
+        QVERIFY2(m_app->messages.errors[0].text.startsWith("Сервер базы данных недоступен."),
+                 qPrintable(m_app->messages.errors[0].text));
+        QCOMPARE(namesInGrid(m_window->DBGrid2), shown);
+
+        // Rows of another date must not stay under the new date.
+        m_window->DateT->setDate(saturday);
+        QTest::keyClick(m_window->DateT, Qt::Key_Return);
+        QCOMPARE(m_app->messages.errors.size(), 2);
         QVERIFY(!m_app->data.Smena1.isOpen());
         QCOMPARE(m_window->DBGrid2->model()->rowCount(), 0);
+
+        outage.back();
+        QTest::keyClick(m_window->DateT, Qt::Key_Return);
+        QCOMPARE(m_app->messages.errors.size(), 2);
+        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
     }
 
     // Another system's person whose code is no number must not empty the

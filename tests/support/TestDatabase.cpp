@@ -15,9 +15,9 @@ QString host()
     return value;
 }
 
-db::ConnectionParams adminParams()
+db::ConnectionParams adminParams(const QString& server)
 {
-    return {QStringLiteral("vesna_dev"), host(), QStringLiteral("vesna_admin"), QString()};
+    return {QStringLiteral("vesna_dev"), server, QStringLiteral("vesna_admin"), QString()};
 }
 
 db::ConnectionParams sysParams()
@@ -31,9 +31,9 @@ void openAs(db::Connection& connection, const db::ConnectionParams& params)
     connection.open();
 }
 
-Admin::Admin()
+Admin::Admin(const QString& server)
 {
-    openAs(connection, adminParams());
+    openAs(connection, adminParams(server));
 }
 
 void Admin::exec(const QString& sql)
@@ -82,6 +82,35 @@ void Admin::reset()
         "if s is not null then execute format('select setval(%L, coalesce((select max(%I) from "
         "%I.%I), 0)::bigint + 1, false)', s, r.column_name, r.table_schema, r.table_name); end if; "
         "end loop; end $$"));
+}
+
+int backendPid(db::Connection& connection)
+{
+    db::Query pid(connection, QStringLiteral("select pg_backend_pid() as pid"));
+    pid.open();
+    return pid.integer(QStringLiteral("pid"));
+}
+
+void Admin::endSessionOf(db::Connection& client)
+{
+    const int pid = backendPid(client);
+    if (!scalar(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid)).toBool())
+        qFatal("the session %d did not end", pid);
+}
+
+ServerOutOfReach::ServerOutOfReach(db::Connection& client, Admin& admin)
+    : m_client(client)
+    , m_reachable(client.connectionString())
+{
+    db::ConnectionParams nowhere = sysParams();
+    nowhere.server = m_empty.path();
+    admin.endSessionOf(client);
+    client.setConnectionString(db::buildConnectionString(nowhere));
+}
+
+void ServerOutOfReach::back()
+{
+    m_client.setConnectionString(m_reachable);
 }
 
 } // namespace testdb

@@ -4,20 +4,23 @@
 #include "db/ConnectionString.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 namespace testdb {
 
 // The socket folder of the test server (PIECEWORK_TEST_PGHOST).
 QString host();
-db::ConnectionParams adminParams();
+db::ConnectionParams adminParams(const QString& server = host());
 db::ConnectionParams sysParams();
 void openAs(db::Connection& connection, const db::ConnectionParams& params);
+// The server process that serves the connection's session.
+int backendPid(db::Connection& connection);
 
 // A connection as the cluster's administrator, for preparing and inspecting data.
 class Admin {
 public:
-    Admin();
+    explicit Admin(const QString& server = host());
     void exec(const QString& sql);
     QVariant scalar(const QString& sql);
     int count(const QString& sql) { return scalar(sql).toInt(); }
@@ -25,8 +28,29 @@ public:
     // Empties every table and puts back the small common fixture:
     // workers 101-104, products 1-2, operation types 1-2, operations 1-2.
     void reset();
+    // Ends the server session of `client` from this connection, as a server
+    // restart would, and waits until it is gone.
+    void endSessionOf(db::Connection& client);
 
     db::Connection connection;
+};
+
+// The server out of reach for one connection without stopping it: its string
+// names an empty folder and its session is ended. The string comes back with
+// back() or at the end of the scope.
+class ServerOutOfReach {
+public:
+    ServerOutOfReach(db::Connection& client, Admin& admin);
+    ~ServerOutOfReach() { back(); }
+    ServerOutOfReach(const ServerOutOfReach&) = delete;
+    ServerOutOfReach& operator=(const ServerOutOfReach&) = delete;
+
+    void back();
+
+private:
+    db::Connection& m_client;
+    QString m_reachable;
+    QTemporaryDir m_empty;
 };
 
 } // namespace testdb

@@ -2,6 +2,7 @@
 
 #include "ErrorLog.h"
 #include "MessageService.h"
+#include "OperatorMessage.h"
 #include "db/DatabaseError.h"
 
 #include <QDateTime>
@@ -20,7 +21,8 @@ bool ErrorGuard::run(const std::function<void()>& action) noexcept
 void ErrorGuard::report(const std::exception_ptr& error) noexcept
 {
     const QString text = describe(error);
-    record(text);
+    const QString detail = technicalDetail(error);
+    record(detail.isEmpty() ? text : text + u'\n' + detail);
     try {
         m_messages.showError(text);
     } catch (...) {
@@ -40,17 +42,48 @@ void ErrorGuard::record(const QString& text) noexcept
     m_log->write(QDateTime::currentDateTime(), window, text);
 }
 
+namespace {
+QString withServerText(const QString& headline, const QString& serverText)
+{
+    if (headline.isEmpty())
+        return serverText;
+    if (serverText.isEmpty())
+        return headline;
+    return headline + u'\n' + serverText;
+}
+} // namespace
+
 QString ErrorGuard::describe(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const db::ConnectionRestored&) {
+        return operator_message::connectionRestored;
+    } catch (const db::ConnectionUnavailable& e) {
+        return withServerText(operator_message::serverUnreachable, e.message());
     } catch (const db::DatabaseError& e) {
-        return e.message();
+        return withServerText(errorHeadline(e.sqlState(), e.message()), e.message());
     } catch (const db::ConversionError& e) {
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Неизвестная ошибка");
+    }
+}
+
+QString ErrorGuard::technicalDetail(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::ConnectionRestored& e) {
+        // The operator reads only that the action must be repeated.
+        return withServerText(e.detail(), e.message());
+    } catch (const db::DatabaseError& e) {
+        return e.detail();
+    } catch (const db::ConversionError& e) {
+        return e.detail();
+    } catch (...) {
+        return {};
     }
 }

@@ -30,7 +30,11 @@ public:
     // Names the window the operator was working in, for the log.
     void setWindowNamer(std::function<QString()> namer) { m_windowNamer = std::move(namer); }
 
+    // What the operator reads: for a database error a first line that says what
+    // happened and what to do, with the server's own text below it.
     static QString describe(const std::exception_ptr& error);
+    // What only the error log gets: the column, the driver's text of a break.
+    static QString technicalDetail(const std::exception_ptr& error);
 
 private:
     MessageService& m_messages;

@@ -1,0 +1,44 @@
+#include "OperatorMessage.h"
+
+#include "db/ConnectionLoss.h"
+
+QString errorHeadline(const QString& sqlState, const QString& serverText)
+{
+    const QString state = sqlState.toUpper();
+    if (state.isEmpty())
+        return {};
+    if (db::isConnectionLoss(state, serverText))
+        return QStringLiteral("Нет связи с сервером. Проверьте сеть и повторите действие.");
+    if (state == QStringLiteral("23503")) {
+        // The server names the statement in English in every language: a
+        // refused insert points to something missing, a refused delete is still in use.
+        if (serverText.contains(QStringLiteral("INSERT"), Qt::CaseInsensitive))
+            return QStringLiteral("Запись ссылается на данные, которых уже нет. Обновите окно и "
+                                  "повторите действие.");
+        return QStringLiteral("Запись нельзя удалить: на неё ссылаются другие данные.");
+    }
+    if (state == QStringLiteral("23505"))
+        return QStringLiteral("Такая запись уже есть. Проверьте введённые значения.");
+    if (state == QStringLiteral("23502"))
+        return QStringLiteral("Не заполнено обязательное значение. Заполните все поля и повторите "
+                              "действие.");
+    if (state.startsWith(QStringLiteral("23")) || state.startsWith(QStringLiteral("22")))
+        return QStringLiteral(
+            "Значение не подходит для базы данных. Проверьте введённые значения.");
+    if (state == QStringLiteral("42501"))
+        return QStringLiteral("Недостаточно прав для этого действия. Обратитесь к администратору.");
+    if (state.startsWith(QStringLiteral("28")))
+        return QStringLiteral("Сервер не принял имя пользователя или пароль.");
+    if (state == QStringLiteral("40001") || state == QStringLiteral("40P01"))
+        return QStringLiteral("Действие совпало с работой другого пользователя и отменено. "
+                              "Повторите действие.");
+    if (state == QStringLiteral("55P03"))
+        return QStringLiteral("Эти данные сейчас изменяет другой пользователь. Повторите действие "
+                              "позже.");
+    if (state == QStringLiteral("57014"))
+        return QStringLiteral("Сервер прервал выполнение запроса. Повторите действие.");
+    if (state.startsWith(QStringLiteral("53")))
+        return QStringLiteral("Серверу не хватает ресурсов. Повторите действие позже или "
+                              "обратитесь к администратору.");
+    return QStringLiteral("Сервер отказал в выполнении действия.");
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The first line the operator reads about a database error: what happened and
+// what to do, chosen by the SQLSTATE the server or the driver reported. The
+// server's own text goes below it. Empty without an SQLSTATE: the client's own
+// refusals are already written for the operator and are shown as they are.
+[[nodiscard]] QString errorHeadline(const QString& sqlState, const QString& serverText);
+
+namespace operator_message {
+inline const QString connectionRestored =
+    QStringLiteral("Связь с сервером была потеряна и восстановлена. Повторите действие.");
+inline const QString serverUnreachable =
+    QStringLiteral("Сервер базы данных недоступен. Проверьте сеть и повторите действие через "
+                   "несколько минут; если связь не появится, обратитесь к администратору.");
+} // namespace operator_message

@@ -1,0 +1,84 @@
+#include "core/OperatorMessage.h"
+
+#include <QtTest>
+
+class TestOperatorMessage : public QObject {
+    Q_OBJECT
+private slots:
+    void headlineSaysWhatHappenedAndWhatToDo_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("headline");
+
+        const QString noLink =
+            QStringLiteral("Нет связи с сервером. Проверьте сеть и повторите действие.");
+        const QString refused = QStringLiteral("Сервер отказал в выполнении действия.");
+        const QString stillUsed =
+            QStringLiteral("Запись нельзя удалить: на неё ссылаются другие данные.");
+
+        QTest::newRow("connection lost") << "08S01"
+                                         << "connection lost" << noLink;
+        QTest::newRow("backend terminated") << "57P01"
+                                            << "terminating connection" << noLink;
+        QTest::newRow("connect failed") << "08001"
+                                        << "No such file or directory" << noLink;
+        QTest::newRow("delete of a row still used")
+            << "23503"
+            << "ERROR: update or delete on table \"vid_oper\" violates foreign key constraint "
+               "\"oper_vid_fkey\" on table \"oper\""
+            << stillUsed;
+        QTest::newRow("delete refused by a Russian server")
+            << "23503"
+            << "ОШИБКА: UPDATE или DELETE в таблице \"vid_oper\" нарушает ограничение внешнего "
+               "ключа"
+            << stillUsed;
+        QTest::newRow("insert pointing to nothing")
+            << "23503"
+            << "ERROR: insert or update on table \"oper\" violates foreign key constraint"
+            << "Запись ссылается на данные, которых уже нет. Обновите окно и повторите действие.";
+        QTest::newRow("duplicate key") << "23505"
+                                       << "duplicate key value"
+                                       << "Такая запись уже есть. Проверьте введённые значения.";
+        QTest::newRow("missing value")
+            << "23502"
+            << "null value in column"
+            << "Не заполнено обязательное значение. Заполните все поля и повторите действие.";
+        QTest::newRow("check constraint")
+            << "23514"
+            << "violates check constraint"
+            << "Значение не подходит для базы данных. Проверьте введённые значения.";
+        QTest::newRow("number out of range")
+            << "22003"
+            << "integer out of range"
+            << "Значение не подходит для базы данных. Проверьте введённые значения.";
+        QTest::newRow("no privilege")
+            << "42501"
+            << "permission denied for table person"
+            << "Недостаточно прав для этого действия. Обратитесь к администратору.";
+        QTest::newRow("deadlock")
+            << "40P01"
+            << "deadlock detected"
+            << "Действие совпало с работой другого пользователя и отменено. Повторите действие.";
+        QTest::newRow("routine's own refusal")
+            << "P0001"
+            << "запись 7 уже принята, её выработку делить нельзя" << refused;
+        QTest::newRow("missing table") << "42P01"
+                                       << "relation \"accounts_dep.ver\" does not exist" << refused;
+        QTest::newRow("driver's general error") << "HY000"
+                                                << "some driver failure" << refused;
+        QTest::newRow("client-side refusal keeps its own words")
+            << ""
+            << "Нет подключения к БД" << QString();
+    }
+    void headlineSaysWhatHappenedAndWhatToDo()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, text);
+        QFETCH(QString, headline);
+        QCOMPARE(errorHeadline(state, text), headline);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOperatorMessage)
+#include "tst_OperatorMessage.moc"

@@ -1,0 +1,95 @@
+#include "TestApp.h"
+#include "TestDatabase.h"
+#include "app/VersionCheck.h"
+#include "core/OperatorMessage.h"
+#include "journal/JournalWindow.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+const QDate monday(2024, 3, 4);
+
+QStringList namesInGrid(const QTableView* grid)
+{
+    QStringList names;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        names << grid->model()->index(row, 0).data().toString();
+    return names;
+}
+} // namespace
+
+// A real outage under a running journal. The shared test server keeps serving
+// the other tests, so this one stops and starts a small server of its own.
+class TestServerRestart : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        QVERIFY(pg("start"));
+        testdb::Admin admin(m_folder.path());
+        admin.reset();
+        admin.exec(
+            "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+            "smena, color, time, vvod, ok, prize, id_doc) values "
+            "(102, 1, 1, 12.5, 10, 1, '2024-03-04', 1, 0, 8, '2024-03-04 09:00', 'no', 0, 0),"
+            "(101, 2, 2, 20, 3, 0, '2024-03-04', 1, 1, 4, '2024-03-04 09:00', 'no', 0, 0)");
+    }
+    void cleanupTestCase() { pg("stop"); }
+
+    void journalOutlivesAServerRestart()
+    {
+        TestApp app(QDateTime(monday, QTime(10, 0)));
+        db::ConnectionParams params = testdb::sysParams();
+        params.server = m_folder.path();
+        testdb::openAs(app.data.ADO_DB, params);
+        app.data.setJournalOkParameter(QStringLiteral("ta"));
+        JournalWindow journal(app.context);
+        VersionCheck check(app.context, {});
+        journal.setTimerHandler([&] { check.CheckProgramVersion(); });
+        journal.FormActivate();
+        const QStringList shown = namesInGrid(journal.DBGrid2);
+        QCOMPARE(shown.size(), 2);
+
+        QVERIFY(pg("stop"));
+        QSignalSpy ticks(journal.Timer1, &QTimer::timeout);
+        journal.Timer1->setInterval(50); // every 30 s in the program
+        journal.Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 5000);
+        journal.Timer1->stop();
+        QCOMPARE(app.messages.errors.size(), 1);
+        QVERIFY2(app.messages.errors[0].text.startsWith(operator_message::serverUnreachable),
+                 qPrintable(app.messages.errors[0].text));
+        QCOMPARE(namesInGrid(journal.DBGrid2), shown);
+
+        QVERIFY(pg("start"));
+        journal.Button8->click();
+        QCOMPARE(app.messages.errors.size(), 1);
+        QCOMPARE(namesInGrid(journal.DBGrid2), shown);
+        journal.Timer1->start();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 4, 5000);
+        QCOMPARE(app.messages.errors.size(), 1);
+        QCOMPARE(testdb::Admin(m_folder.path()).count("select count(*) from accounts_dep.ver"), 1);
+    }
+
+private:
+    bool pg(const QString& command)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QStringLiteral(PIECEWORK_PG_SCRIPT), {command, m_folder.path()});
+        return process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
+    QTemporaryDir m_folder{QStringLiteral("/tmp/pw-restart-XXXXXX")};
+};
+
+QTEST_MAIN(TestServerRestart)
+#include "tst_ServerRestart.moc"
