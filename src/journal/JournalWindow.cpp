@@ -67,6 +67,7 @@ JournalWindow::JournalWindow(AppContext& context, QWidget* parent)
         m_models[shift - 1] = new ui::QueryModel(m_ctx.data.smena(shift), journalColumns(), this);
     m_grid = new ui::GridBinding(*DBGrid2, this);
     m_grid->setModel(m_models[0]);
+    DBGrid2->setItemDelegateForColumn(m_grid->gridColumn(10), new AcceptanceDelegate(DBGrid2));
     ShowShift(1);
 
     Timer1 = new QTimer(this);
@@ -109,7 +110,6 @@ void JournalWindow::buildControls()
     DBGrid2 = new QTableView(this);
     DBGrid2->setAccessibleName(QStringLiteral("Записи смены"));
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setItemDelegateForColumn(10, new AcceptanceDelegate(DBGrid2));
     DBGrid2->horizontalHeader()->setSectionsClickable(true);
     DBGrid2->horizontalHeader()->setHighlightSections(false);
     DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -215,8 +215,9 @@ void JournalWindow::wireActions()
             guardedSlot(m_ctx.guard, this, &JournalWindow::Button5Click));
     connect(Button3, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &JournalWindow::Button3Click));
-    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guarded([this, column] { DBGrid2TitleClick(column); }); });
+    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        guarded([this, column] { DBGrid2TitleClick(m_grid->modelColumn(column)); });
+    });
     const auto opener = [this](std::function<void()> RecordOpeners::*which) {
         return [this, which] {
             if (m_openers.*which)
