@@ -13,12 +13,14 @@ ShownColumnsModel::ShownColumnsModel(QueryModel& source)
             m_sourceColumns << i;
     }
     setSourceModel(&source);
-    // The query model only ever resets or changes cells in place.
+    // A query model only ever resets, or changes cells and titles in place.
     connect(&source, &QAbstractItemModel::modelAboutToBeReset, this,
             &ShownColumnsModel::beginResetModel);
     connect(&source, &QAbstractItemModel::modelReset, this, &ShownColumnsModel::endResetModel);
     connect(&source, &QAbstractItemModel::dataChanged, this,
             &ShownColumnsModel::forwardDataChanged);
+    connect(&source, &QAbstractItemModel::headerDataChanged, this,
+            &ShownColumnsModel::forwardHeaderDataChanged);
 }
 
 int ShownColumnsModel::sourceColumn(int column) const
@@ -81,6 +83,21 @@ void ShownColumnsModel::forwardDataChanged(const QModelIndex& topLeft,
         return;
     emit dataChanged(index(topLeft.row(), 0),
                      index(bottomRight.row(), static_cast<int>(m_sourceColumns.size()) - 1), roles);
+}
+
+void ShownColumnsModel::forwardHeaderDataChanged(Qt::Orientation orientation, int first, int last)
+{
+    if (orientation == Qt::Vertical) {
+        emit headerDataChanged(orientation, first, last);
+        return;
+    }
+    QList<int> shown;
+    for (int column = first; column <= last; ++column) {
+        if (const int at = shownColumn(column); at >= 0)
+            shown << at;
+    }
+    if (!shown.isEmpty())
+        emit headerDataChanged(orientation, shown.first(), shown.last());
 }
 
 } // namespace ui

@@ -32,6 +32,7 @@ public:
 private:
     void forwardDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                             const QList<int>& roles);
+    void forwardHeaderDataChanged(Qt::Orientation orientation, int first, int last);
 
     QList<int> m_sourceColumns;
 };
