@@ -47,6 +47,9 @@ LoginWindow::LoginWindow(AppContext& context, JournalWindow& journal, QString se
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setEchoMode(QLineEdit::Password);
     Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    // Each label is its field's buddy, so a screen reader tells the fields apart.
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(Edit2);
     Button1 = new QPushButton(QStringLiteral("Вход"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);

@@ -66,6 +66,7 @@ JournalWindow::JournalWindow(AppContext& context, QWidget* parent)
         m_models[shift - 1] = new ui::QueryModel(m_ctx.data.smena(shift), journalColumns(), this);
     m_grid = new ui::GridBinding(*DBGrid2, this);
     m_grid->setModel(m_models[0]);
+    DBGrid2->setItemDelegateForColumn(m_grid->gridColumn(10), new AcceptanceDelegate(DBGrid2));
     ShowShift(1);
 
     Timer1 = new QTimer(this);
@@ -108,7 +109,6 @@ void JournalWindow::buildControls()
     DBGrid2 = new QTableView(this);
     DBGrid2->setAccessibleName(QStringLiteral("Записи смены"));
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setItemDelegateForColumn(10, new AcceptanceDelegate(DBGrid2));
     DBGrid2->horizontalHeader()->setSectionsClickable(true);
     DBGrid2->horizontalHeader()->setHighlightSections(false);
     DBGrid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -211,8 +211,9 @@ void JournalWindow::wireActions()
     connect(Button8, &QPushButton::clicked, this, [this] { acting([this] { Button8Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { acting([this] { Button5Click(); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { acting([this] { Button3Click(); }); });
-    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { acting([this, column] { DBGrid2TitleClick(column); }); });
+    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        acting([this, column] { DBGrid2TitleClick(m_grid->modelColumn(column)); });
+    });
     const auto opener = [this](std::function<void()> RecordOpeners::*which) {
         return [this, which] {
             if (m_openers.*which)

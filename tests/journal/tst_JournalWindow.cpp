@@ -79,21 +79,20 @@ private slots:
     void gridShowsTheJournalColumns()
     {
         auto* model = m_window->DBGrid2->model();
-        QCOMPARE(model->columnCount(), 13);
+        // "Премия (%)" is hidden: the grid, and so a screen reader, never has it.
+        QCOMPARE(model->columnCount(), 12);
         QStringList titles;
-        for (int c = 0; c < 13; ++c)
+        for (int c = 0; c < 12; ++c)
             titles << model->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titles, (QStringList{"Фамилия И.О.", "Марка изделия", "Операция", "Вид", "Цвет",
-                                      "Часы", "Кол-во", "Брак", "Итого (р.)", "Премия (%)", "OK",
-                                      "Заведен", "№ ЗВП"}));
-        QVERIFY(m_window->DBGrid2->isColumnHidden(9));
+        QCOMPARE(titles,
+                 (QStringList{"Фамилия И.О.", "Марка изделия", "Операция", "Вид", "Цвет", "Часы",
+                              "Кол-во", "Брак", "Итого (р.)", "OK", "Заведен", "№ ЗВП"}));
         const auto alignment = [&](int column) {
             return model->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         };
         QCOMPARE(alignment(4), Qt::Alignment(Qt::AlignCenter));
         QCOMPARE(alignment(6), Qt::AlignRight | Qt::AlignVCenter);
         QCOMPARE(alignment(0), Qt::AlignLeft | Qt::AlignVCenter);
-        QVERIFY(!m_window->DBGrid2->isColumnHidden(10));
         const auto cell = [&](int row, int column) {
             return model->index(row, column).data().toString();
         };
@@ -101,11 +100,13 @@ private slots:
         QCOMPARE(cell(1, 0), QStringLiteral("Петров П.П."));
         QCOMPARE(cell(1, 3), QStringLiteral("Готовая продукция"));
         QCOMPARE(cell(1, 8), QStringLiteral("112,50")); // money keeps two decimals
-        QCOMPARE(cell(1, 11), QStringLiteral("04.03.2024"));
+        QCOMPARE(cell(1, 10), QStringLiteral("04.03.2024"));
         QCOMPARE(cell(0, 3), QStringLiteral("Заготовки"));
-        QCOMPARE(cell(0, 12), QStringLiteral("7"));
-        QCOMPARE(QStringList({cell(0, 10), cell(1, 10), cell(2, 10)}),
+        QCOMPARE(cell(0, 11), QStringLiteral("7"));
+        QCOMPARE(QStringList({cell(0, 9), cell(1, 9), cell(2, 9)}),
                  (QStringList{"ok", "no", "да"}));
+        // The acceptance mark is drawn by its own delegate, wherever the column is shown.
+        QVERIFY(m_window->DBGrid2->itemDelegateForColumn(9) != m_window->DBGrid2->itemDelegate());
         QVERIFY(m_window->DBGrid2->selectionModel()->isRowSelected(0, {}));
     }
 
@@ -290,6 +291,49 @@ private slots:
         QVERIFY(!m_app->data.Smena1.locate("fio", QStringLiteral("Без номера")));
     }
 
+    // Tabbing into the grid lands on the query's current row, marked and scrolled
+    // into view, whatever the grid showed before.
+    void focusFromTheKeyboardShowsTheCurrentRow()
+    {
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                     "smena, color, time, vvod, ok, prize, id_doc) "
+                     "select 102, 1, 1, 12.5, n, 0, '2024-03-04', 1, 0, 1, "
+                     "'2024-03-04 09:00', 'no', 0, 0 from generate_series(1, 60) n");
+        m_window->Button8->click();
+        QTableView* grid = m_window->DBGrid2;
+        db::Query& query = m_app->data.Smena1;
+        QCOMPARE(grid->model()->rowCount(), 63);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+        const auto rowShown = [grid](int row) {
+            return grid->currentIndex().row() == row &&
+                   grid->selectionModel()->isRowSelected(row, {}) &&
+                   grid->viewport()->rect().intersects(
+                       grid->visualRect(grid->model()->index(row, 0)));
+        };
+        QVERIFY(query.goToRow(50));
+        m_window->DateT->setFocus(Qt::TabFocusReason);
+        grid->selectionModel()->clear();
+        grid->scrollToTop();
+        QVERIFY(!rowShown(49));
+        m_window->DateT->setFocus(Qt::TabFocusReason);
+        grid->setFocus(Qt::TabFocusReason);
+        QVERIFY(grid->hasFocus());
+        QCOMPARE(query.rowNumber(), 50);
+        QVERIFY(rowShown(49));
+
+        // Shift+Tab back into it does the same.
+        m_window->Button1->setFocus(Qt::TabFocusReason);
+        grid->selectionModel()->clear();
+        grid->scrollToTop();
+        grid->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(query.rowNumber(), 50);
+        QVERIFY(rowShown(49));
+        m_window->hide();
+    }
+
     void f5Reloads()
     {
         m_window->show();
@@ -356,6 +400,15 @@ private slots:
         m_window->Button8->click();
         QCOMPARE(m_app->data.Smena1.sort(), QString());
         QCOMPARE(namesInGrid(m_window->DBGrid2), sqlOrder);
+    }
+
+    void titlesRightOfTheHiddenColumnSortByTheirOwnFields()
+    {
+        auto* header = m_window->DBGrid2->horizontalHeader();
+        emit header->sectionClicked(9); // "OK"
+        QCOMPARE(m_app->data.Smena1.sort(), QStringLiteral("ok ASC"));
+        emit header->sectionClicked(11); // "№ ЗВП"
+        QCOMPARE(m_app->data.Smena1.sort(), QStringLiteral("id_doc DESC, fio ASC"));
     }
 
     void quantityAndKindSortByTheirValues()

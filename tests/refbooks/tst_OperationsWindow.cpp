@@ -51,12 +51,10 @@ private slots:
         window().prepareManagement();
         const QTableView& grid = *window().DBGrid1;
         QStringList titles;
-        for (int c = 0; c < grid.model()->columnCount(); ++c) {
-            if (!grid.isColumnHidden(c))
-                titles << grid.model()->headerData(c, Qt::Horizontal).toString();
-        }
+        for (int c = 0; c < grid.model()->columnCount(); ++c)
+            titles << grid.model()->headerData(c, Qt::Horizontal).toString();
+        // id, i_id and oper_vid are hidden: the grid does not have them at all.
         QCOMPARE(titles, (QStringList{"Марка", "Опреция", "Цена (min)", "Вид", "Нормы (шт.)"}));
-        QCOMPARE(grid.model()->columnCount(), 8); // id, i_id and oper_vid are hidden
         QCOMPARE(columnTexts(grid, 0), (QStringList{"ЗК-7  ", "КП-120", "КП-120", "ПС-40"}));
         QCOMPARE(columnTexts(grid, 1), (QStringList{"Резка", "Резка", "Сварка", "Сварка"}));
         QCOMPARE(columnTexts(grid, 2), (QStringList{"3", "12,5", "9,8765", "20"}));

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -132,6 +133,18 @@ private slots:
                 model.headerData(day, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color();
             QCOMPARE(title == Silver, day > lastDay);
         }
+    }
+
+    // The grid repaints the day titles in the new month's colours.
+    void aNewMonthReachesTheGridsTitles()
+    {
+        m_window->prepare(QDate(2024, 3, 20));
+        QAbstractItemModel* shown = m_window->DBGrid1->model();
+        QSignalSpy titles(shown, &QAbstractItemModel::headerDataChanged);
+        m_window->prepare(QDate(2024, 4, 20));
+        QVERIFY(!titles.isEmpty());
+        QCOMPARE(shown->headerData(31, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+                 Silver);
     }
 
     void printAddsAllShiftsPerWorkerName()

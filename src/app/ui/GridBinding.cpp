@@ -1,8 +1,10 @@
 #include "GridBinding.h"
 
 #include "QueryModel.h"
+#include "ShownColumnsModel.h"
 #include "db/Query.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -25,6 +27,7 @@ GridBinding::GridBinding(QTableView& view, QObject* parent)
     titleFont.setBold(true);
     m_view.horizontalHeader()->setFont(titleFont);
     m_view.horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_view.installEventFilter(this);
 }
 
 void GridBinding::setModel(QueryModel* model)
@@ -33,9 +36,16 @@ void GridBinding::setModel(QueryModel* model)
         disconnect(connection);
     m_connections.clear();
     m_model = model;
+    m_shown = nullptr;
+    if (model) {
+        // One shown-columns model per query model, living as long as it does.
+        m_shown = model->findChild<ShownColumnsModel*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!m_shown)
+            m_shown = new ShownColumnsModel(*model);
+    }
     // The view makes a new selection model for every model it is given.
     QItemSelectionModel* previousSelection = m_view.selectionModel();
-    m_view.setModel(model);
+    m_view.setModel(m_shown);
     if (previousSelection && previousSelection != m_view.selectionModel())
         previousSelection->deleteLater();
     if (!model)
@@ -44,7 +54,7 @@ void GridBinding::setModel(QueryModel* model)
     Query& query = model->query();
     m_connections << connect(&query, &Query::currentRowChanged, this,
                              [this](int) { selectCurrentRow(); });
-    m_connections << connect(model, &QAbstractItemModel::modelReset, this,
+    m_connections << connect(m_shown, &QAbstractItemModel::modelReset, this,
                              [this] { selectCurrentRow(); });
     m_connections << connect(m_view.selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                              [this](const QModelIndex& current) {
@@ -57,13 +67,23 @@ void GridBinding::setModel(QueryModel* model)
     selectCurrentRow();
 }
 
+int GridBinding::modelColumn(int column) const
+{
+    return m_shown ? m_shown->sourceColumn(column) : -1;
+}
+
+int GridBinding::gridColumn(int modelColumn) const
+{
+    return m_shown ? m_shown->shownColumn(modelColumn) : -1;
+}
+
 void GridBinding::applyColumns()
 {
     const auto& columns = m_model->columns();
-    for (int i = 0; i < columns.size(); ++i) {
-        m_view.setColumnHidden(i, columns[i].hidden);
-        if (columns[i].width > 0)
-            m_view.setColumnWidth(i, columns[i].width);
+    for (int column = 0; column < m_shown->columnCount(); ++column) {
+        const int width = columns[m_shown->sourceColumn(column)].width;
+        if (width > 0)
+            m_view.setColumnWidth(column, width);
     }
 }
 
@@ -73,11 +93,8 @@ void GridBinding::selectCurrentRow()
         return;
     m_syncing = true;
     const int row = m_model->query().rowNumber() - 1;
-    if (row >= 0) {
-        int column = 0;
-        while (column < m_model->columnCount() && m_view.isColumnHidden(column))
-            ++column;
-        const QModelIndex index = m_model->index(row, column);
+    if (row >= 0 && row < m_shown->rowCount() && m_shown->columnCount() > 0) {
+        const QModelIndex index = m_shown->index(row, 0);
         m_view.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
         m_view.scrollTo(index);
@@ -85,6 +102,25 @@ void GridBinding::selectCurrentRow()
         m_view.selectionModel()->clearSelection();
     }
     m_syncing = false;
+}
+
+void GridBinding::showCurrentRowOnFocus()
+{
+    if (!m_model || m_shown->rowCount() == 0 || m_shown->columnCount() == 0)
+        return;
+    Query& query = m_model->query();
+    if (query.rowNumber() < 1 || query.rowNumber() > m_shown->rowCount())
+        query.goToRow(1); // selects the row through currentRowChanged
+    selectCurrentRow();
+}
+
+bool GridBinding::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click chooses its own row; the keyboard and the program land on the current one.
+    if (watched == &m_view && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+        showCurrentRowOnFocus(); // only moves within the fetched rows: nothing here throws
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -83,6 +83,8 @@ void MaterialDialog::buildControls()
     quantityLabel->setBuddy(Edit7);
     auto* lotsLabel = new QLabel(QStringLiteral("Партия - № плавки, склад, остаток"), this);
     lotsLabel->setBuddy(DBGrid1);
+    // A grid takes no name from its label: it is given the label's text.
+    DBGrid1->setAccessibleName(lotsLabel->text());
 
     auto* fields = new QFormLayout;
     fields->addRow(goodsLabel, LCB_id_gds_use);

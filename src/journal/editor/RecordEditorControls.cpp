@@ -122,6 +122,8 @@ void RecordEditor::buildControls()
         this));
     Label15 = labelFor(this, QStringLiteral("Партия - № плавки, склад, остаток"), DBGrid1);
     Label15->setObjectName(QStringLiteral("Label15"));
+    // A grid takes no name from its label: it is given the label's text.
+    DBGrid1->setAccessibleName(Label15->text());
     Button5 = editorButton(this, "Button5", QStringLiteral("Добавить"));
     Button5->setAccessibleName(QStringLiteral("Добавить материал"));
     Button6 = editorButton(this, "Button6", QStringLiteral("Удалить"));
@@ -137,6 +139,7 @@ void RecordEditor::buildControls()
         this));
     Label6 = labelFor(this, QStringLiteral("Бригада"), DBGrid2);
     Label6->setObjectName(QStringLiteral("Label6"));
+    DBGrid2->setAccessibleName(Label6->text());
     Button7 = editorButton(this, "Button7", QStringLiteral("Добавить"));
     Button7->setAccessibleName(QStringLiteral("Добавить в бригаду"));
     Button8 = editorButton(this, "Button8", QStringLiteral("Удалить"));

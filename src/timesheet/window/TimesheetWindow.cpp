@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,12 +61,15 @@ void TimesheetWindow::buildControls()
 {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setAccessibleName(QStringLiteral("Смены"));
+    PageControl1->tabBar()->setAccessibleName(QStringLiteral("Смены"));
     PageControl1->addTab(buildFirstTab(), QStringLiteral("Смена №1"));
     for (int shift = 2; shift <= 3; ++shift) {
         auto* page = new QWidget(PageControl1);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(shift));
         auto* grid = new QTableView(page);
         grid->setObjectName(QStringLiteral("DBGrid%1").arg(shift));
+        grid->setAccessibleName(QStringLiteral("Смена №%1").arg(shift));
         (shift == 2 ? DBGrid2 : DBGrid3) = grid;
         auto* layout = new QVBoxLayout(page);
         layout->addWidget(grid);
@@ -84,9 +88,12 @@ void TimesheetWindow::buildControls()
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems(month_grid::monthNames());
+    // The month and year lists have no label beside them.
+    ComboBox1->setAccessibleName(QStringLiteral("Месяц"));
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->addItems(month_grid::years(m_ctx.clock.today()));
+    ComboBox2->setAccessibleName(QStringLiteral("Год"));
     Button6 = namedButton(this, "Button6", QStringLiteral("Печать"));
     Button5 = namedButton(this, "Button5", QStringLiteral("Обновить"));
     Button4 = namedButton(this, "Button4", QStringLiteral("Выход"));
@@ -110,6 +117,7 @@ QWidget* TimesheetWindow::buildFirstTab()
     page->setObjectName(QStringLiteral("TabSheet1"));
     DBGrid1 = new QTableView(page);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Смена №1"));
     Button1 = namedButton(page, "Button1", QStringLiteral("Перестроить"));
     PB = new QProgressBar(page);
     PB->setObjectName(QStringLiteral("PB"));
