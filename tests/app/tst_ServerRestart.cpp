@@ -1,5 +1,6 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 #include "app/VersionCheck.h"
 #include "core/OperatorMessage.h"
 #include "journal/JournalWindow.h"
@@ -17,10 +18,7 @@ const QDate monday(2024, 3, 4);
 
 QStringList namesInGrid(const QTableView* grid)
 {
-    QStringList names;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        names << grid->model()->index(row, 0).data().toString();
-    return names;
+    return columnTexts(*grid, 0);
 }
 } // namespace
 

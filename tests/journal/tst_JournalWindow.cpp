@@ -1,5 +1,6 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
+#include "WindowDriving.h"
 #include "db/Query.h"
 #include "journal/JournalWindow.h"
 #include "ui/QueryModel.h"
@@ -20,10 +21,7 @@ const QDate monday(2024, 3, 4);
 
 QStringList namesInGrid(const QTableView* grid)
 {
-    QStringList names;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        names << grid->model()->index(row, 0).data().toString();
-    return names;
+    return columnTexts(*grid, 0);
 }
 } // namespace
 
