@@ -111,25 +111,33 @@ BoundColumn anyColumn()
     return column;
 }
 
-std::optional<QVariant> valueOf(const BoundColumn& column, const char* data, SQLLEN length)
+bool appendValue(QList<QVariant>& values, const BoundColumn& column, const char* data,
+                 SQLLEN length)
 {
-    if (length == SQL_NULL_DATA)
-        return QVariant();
+    if (length == SQL_NULL_DATA) {
+        values.emplaceBack();
+        return true;
+    }
     switch (column.kind) {
     case ColumnKind::Integer:
-        return QVariant(int(*reinterpret_cast<const SQLINTEGER*>(data)));
+        values.emplaceBack(int(*reinterpret_cast<const SQLINTEGER*>(data)));
+        return true;
     case ColumnKind::WholeNumber:
-        return QVariant(double(*reinterpret_cast<const SQLBIGINT*>(data)));
+        values.emplaceBack(double(*reinterpret_cast<const SQLBIGINT*>(data)));
+        return true;
     case ColumnKind::Real:
-        return QVariant(double(*reinterpret_cast<const SQLDOUBLE*>(data)));
+        values.emplaceBack(double(*reinterpret_cast<const SQLDOUBLE*>(data)));
+        return true;
     case ColumnKind::Date: {
         const auto* d = reinterpret_cast<const SQL_DATE_STRUCT*>(data);
-        return QVariant(QDate(d->year, d->month, d->day));
+        values.emplaceBack(QDate(d->year, d->month, d->day));
+        return true;
     }
     case ColumnKind::WideText:
         if (length == SQL_NO_TOTAL || length > column.size - SQLLEN(sizeof(SQLWCHAR)))
-            return std::nullopt;
-        return QVariant(textOf(data, length / SQLLEN(sizeof(SQLWCHAR))));
+            return false;
+        values.emplaceBack(textOf(data, length / SQLLEN(sizeof(SQLWCHAR))));
+        return true;
     case ColumnKind::BigInteger:
     case ColumnKind::Timestamp:
         break;
@@ -139,19 +147,23 @@ std::optional<QVariant> valueOf(const BoundColumn& column, const char* data, SQL
     if (column.kind == ColumnKind::BigInteger) {
         qlonglong value = 0;
         std::from_chars(data, data + length, value);
-        return QVariant(value);
+        values.emplaceBack(value);
+        return true;
     }
-    if (length < 19)
-        return QVariant(QDateTime::fromString(QString::fromLatin1(data, length), Qt::ISODate));
+    if (length < 19) {
+        values.emplaceBack(QDateTime::fromString(QString::fromLatin1(data, length), Qt::ISODate));
+        return true;
+    }
     int milliseconds = 0;
     if (length > 20 && data[19] == '.') {
         for (int i = 20, scale = 100; i < length && i < 23; ++i, scale /= 10)
             milliseconds += (data[i] - '0') * scale;
     }
-    return QVariant(
+    values.emplaceBack(
         QDateTime(QDate(digitsAt(data, 4), digitsAt(data + 5, 2), digitsAt(data + 8, 2)),
                   QTime(digitsAt(data + 11, 2), digitsAt(data + 14, 2), digitsAt(data + 17, 2),
                         milliseconds)));
+    return true;
 }
 
 QString readWholeText(SQLHSTMT statement, SQLUSMALLINT number)

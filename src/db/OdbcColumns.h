@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -26,9 +27,11 @@ std::optional<BoundColumn> columnFor(SQLSMALLINT sqlType, SQLULEN columnSize,
                                      SQLSMALLINT decimalDigits);
 BoundColumn anyColumn();
 
-// The value of one bound column of a fetched row; nullopt for a text longer
-// than its buffer, to be read again whole. Throws DatabaseError.
-std::optional<QVariant> valueOf(const BoundColumn& column, const char* data, SQLLEN length);
+// Appends the value of one bound column of a fetched row; false, appending
+// nothing, for a text longer than its buffer, to be read again whole. Throws
+// DatabaseError.
+bool appendValue(QList<QVariant>& values, const BoundColumn& column, const char* data,
+                 SQLLEN length);
 
 // The driver's UTF-16 taken as it is: QString::fromUtf16 would read a leading
 // U+FEFF or U+FFFE as a byte order mark and drop it or swap every byte.

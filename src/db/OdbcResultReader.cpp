@@ -181,14 +181,12 @@ ResultRows readAllRows(SQLHSTMT statement)
                     continue;
                 }
                 const SQLLEN indicator = *reinterpret_cast<const SQLLEN*>(row + c.indicatorOffset);
-                std::optional<QVariant> value = valueOf(c, row + c.offset, indicator);
-                if (!value) {
-                    if (!positioned)
-                        block.position(i);
-                    positioned = true;
-                    value = readWholeText(statement, number);
-                }
-                values.emplaceBack(std::move(*value));
+                if (appendValue(values, c, row + c.offset, indicator))
+                    continue;
+                if (!positioned)
+                    block.position(i);
+                positioned = true;
+                values.emplaceBack(readWholeText(statement, number));
             }
             result.rows.push_back(std::move(values));
         }
