@@ -53,7 +53,8 @@ std::optional<BoundColumn> columnFor(SQLSMALLINT sqlType, SQLULEN columnSize,
     case SQL_DECIMAL:
         // Keys are numeric(15,0): read as integers, which the driver converts
         // far more cheaply than decimals, and kept as the doubles every
-        // numeric column gives.
+        // numeric column gives. (The driver reads a 'NaN', which no key
+        // holds, as 0 here.)
         if (decimalDigits == 0 && columnSize > 0 && columnSize <= mostWholeDigits) {
             column.kind = ColumnKind::WholeNumber;
             column.cType = SQL_C_SBIGINT;
