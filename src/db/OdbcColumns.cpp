@@ -17,8 +17,8 @@ namespace {
 // Texts arrive in UTF-16, numbers and dates in the driver's binary forms, big
 // integers and timestamps as their ASCII text.
 // Text longer than a bound buffer is read again whole; the buffers only need
-// to hold the usual lengths.
-constexpr SQLULEN longestBoundText = 4096;
+// to hold the usual lengths, and small rows let one fetch take many.
+constexpr SQLULEN longestBoundText = 1024;
 
 // Digits that always fit a 64-bit integer and, as a double, stay exact.
 constexpr SQLULEN mostWholeDigits = 15;
