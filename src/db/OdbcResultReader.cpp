@@ -5,8 +5,8 @@
 #include "OdbcDiagnostics.h"
 
 #include <algorithm>
-#include <memory>
 #include <sqlext.h>
+#include <vector>
 
 namespace db {
 
@@ -63,6 +63,23 @@ std::vector<BoundColumn> describeColumns(SQLHSTMT statement, SQLSMALLINT columnC
     return columns;
 }
 
+// The block of the last read on this thread, kept for the next: a new one for
+// every statement would be written into fresh pages each time.
+std::vector<char>& spareBuffer()
+{
+    thread_local std::vector<char> spare;
+    return spare;
+}
+
+std::vector<char> takeSpareBuffer(size_t bytes)
+{
+    std::vector<char> buffer;
+    buffer.swap(spareBuffer());
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    return buffer;
+}
+
 // Binds the columns row-wise to a block of rows and returns the statement to
 // one unbound row per fetch however the reading ends, so that the driver keeps
 // no pointer into the block.
@@ -73,7 +90,7 @@ public:
         : m_statement(statement)
         , m_rows(rows)
         , m_rowSize(rowSize)
-        , m_buffer(std::make_unique_for_overwrite<char[]>(size_t(rowSize) * rows))
+        , m_buffer(takeSpareBuffer(size_t(rowSize) * rows))
         , m_statuses(rows)
     {
         if (!setAttribute(SQL_ATTR_ROW_BIND_TYPE, SQLULEN(rowSize)) ||
@@ -85,14 +102,15 @@ public:
             const BoundColumn& c = columns[i];
             if (c.bound &&
                 !SQL_SUCCEEDED(SQLBindCol(
-                    statement, SQLUSMALLINT(i + 1), c.cType, m_buffer.get() + c.offset, c.size,
-                    reinterpret_cast<SQLLEN*>(m_buffer.get() + c.indicatorOffset))))
+                    statement, SQLUSMALLINT(i + 1), c.cType, m_buffer.data() + c.offset, c.size,
+                    reinterpret_cast<SQLLEN*>(m_buffer.data() + c.indicatorOffset))))
                 fail(statement);
         }
     }
     ~BlockBinding()
     {
         SQLFreeStmt(m_statement, SQL_UNBIND);
+        spareBuffer().swap(m_buffer);
         setPointer(SQL_ATTR_ROW_STATUS_PTR, nullptr);
         setPointer(SQL_ATTR_ROWS_FETCHED_PTR, nullptr);
         setAttribute(SQL_ATTR_ROW_ARRAY_SIZE, 1);
@@ -116,7 +134,7 @@ public:
         return m_fetched > 0;
     }
     SQLULEN fetched() const { return m_fetched; }
-    const char* row(SQLULEN index) const { return m_buffer.get() + index * m_rowSize; }
+    const char* row(SQLULEN index) const { return m_buffer.data() + index * m_rowSize; }
 
     // Makes a row of the block the one SQLGetData reads.
     void position(SQLULEN index)
@@ -140,7 +158,7 @@ private:
     SQLHSTMT m_statement;
     SQLULEN m_rows;
     SQLLEN m_rowSize;
-    std::unique_ptr<char[]> m_buffer;
+    std::vector<char> m_buffer;
     std::vector<SQLUSMALLINT> m_statuses;
     SQLULEN m_fetched = 0;
 };
