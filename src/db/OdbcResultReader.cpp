@@ -93,28 +93,21 @@ public:
         , m_buffer(takeSpareBuffer(size_t(rowSize) * rows))
         , m_statuses(rows)
     {
-        if (!setAttribute(SQL_ATTR_ROW_BIND_TYPE, SQLULEN(rowSize)) ||
-            !setAttribute(SQL_ATTR_ROW_ARRAY_SIZE, rows) ||
-            !setPointer(SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched) ||
-            !setPointer(SQL_ATTR_ROW_STATUS_PTR, m_statuses.data()))
-            fail(statement);
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const BoundColumn& c = columns[i];
-            if (c.bound &&
-                !SQL_SUCCEEDED(SQLBindCol(
-                    statement, SQLUSMALLINT(i + 1), c.cType, m_buffer.data() + c.offset, c.size,
-                    reinterpret_cast<SQLLEN*>(m_buffer.data() + c.indicatorOffset))))
-                fail(statement);
+        const bool bound = setAttribute(SQL_ATTR_ROW_BIND_TYPE, SQLULEN(rowSize)) &&
+                           setAttribute(SQL_ATTR_ROW_ARRAY_SIZE, rows) &&
+                           setPointer(SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched) &&
+                           setPointer(SQL_ATTR_ROW_STATUS_PTR, m_statuses.data()) &&
+                           bindColumns(columns);
+        if (!bound) {
+            const QString diagnostics = odbcDiagnostics(SQL_HANDLE_STMT, statement);
+            unbind();
+            throw DatabaseError(diagnostics);
         }
     }
     ~BlockBinding()
     {
-        SQLFreeStmt(m_statement, SQL_UNBIND);
+        unbind();
         spareBuffer().swap(m_buffer);
-        setPointer(SQL_ATTR_ROW_STATUS_PTR, nullptr);
-        setPointer(SQL_ATTR_ROWS_FETCHED_PTR, nullptr);
-        setAttribute(SQL_ATTR_ROW_ARRAY_SIZE, 1);
-        setAttribute(SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN);
     }
     BlockBinding(const BlockBinding&) = delete;
     BlockBinding& operator=(const BlockBinding&) = delete;
@@ -145,6 +138,26 @@ public:
     }
 
 private:
+    bool bindColumns(const std::vector<BoundColumn>& columns)
+    {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const BoundColumn& c = columns[i];
+            if (c.bound &&
+                !SQL_SUCCEEDED(SQLBindCol(
+                    m_statement, SQLUSMALLINT(i + 1), c.cType, m_buffer.data() + c.offset, c.size,
+                    reinterpret_cast<SQLLEN*>(m_buffer.data() + c.indicatorOffset))))
+                return false;
+        }
+        return true;
+    }
+    void unbind()
+    {
+        SQLFreeStmt(m_statement, SQL_UNBIND);
+        setPointer(SQL_ATTR_ROW_STATUS_PTR, nullptr);
+        setPointer(SQL_ATTR_ROWS_FETCHED_PTR, nullptr);
+        setAttribute(SQL_ATTR_ROW_ARRAY_SIZE, 1);
+        setAttribute(SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN);
+    }
     bool setAttribute(SQLINTEGER attribute, SQLULEN value)
     {
         return SQL_SUCCEEDED(
