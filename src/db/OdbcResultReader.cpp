@@ -1,176 +1,25 @@
 #include "OdbcResultReader.h"
 
 #include "DatabaseError.h"
+#include "OdbcColumns.h"
 #include "OdbcDiagnostics.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QTime>
-#include <charconv>
-#include <memory>
+#include <algorithm>
 #include <sqlext.h>
+#include <vector>
 
 namespace db {
 
 namespace {
 
-enum class Kind { Integer, BigInteger, Real, Date, Timestamp, WideText };
+// Rows fetched in one driver call: enough to spread the cost of a call over
+// many rows, few enough that the block's buffers stay small.
+constexpr SQLULEN mostRowsPerBlock = 512;
+constexpr SQLLEN blockBytes = 2 * 1024 * 1024;
 
-struct BoundColumn {
-    Kind kind = Kind::WideText;
-    SQLSMALLINT cType = SQL_C_CHAR;
-    SQLLEN size = 0;   // bytes of the value buffer
-    SQLLEN offset = 0; // of the value buffer in the row buffer
-    SQLLEN indicatorOffset = 0;
-    bool bound = true; // a function returning nothing gives a column no driver can convert
-};
-
-// Texts arrive in UTF-16, numbers and dates in the driver's binary forms, big
-// integers and timestamps as their ASCII text.
-// Text longer than a bound buffer is read again whole; the buffers only need
-// to hold the usual lengths.
-constexpr SQLULEN longestBoundText = 4096;
-
-std::optional<BoundColumn> columnFor(SQLSMALLINT sqlType, SQLULEN columnSize)
+[[noreturn]] void fail(SQLHSTMT statement)
 {
-    BoundColumn column;
-    switch (sqlType) {
-    case SQL_INTEGER:
-    case SQL_SMALLINT:
-    case SQL_TINYINT:
-        column.kind = Kind::Integer;
-        column.cType = SQL_C_SLONG;
-        column.size = 8;
-        break;
-    case SQL_BIGINT:
-        column.kind = Kind::BigInteger;
-        column.size = 24;
-        break;
-    case SQL_DOUBLE:
-    case SQL_FLOAT:
-    case SQL_REAL:
-    case SQL_NUMERIC:
-    case SQL_DECIMAL:
-        column.kind = Kind::Real;
-        column.cType = SQL_C_DOUBLE;
-        column.size = 8;
-        break;
-    // The driver speaks ODBC 2 to Qt and reports dates with the older codes.
-    case SQL_DATE:
-    case SQL_TYPE_DATE:
-        column.kind = Kind::Date;
-        column.cType = sqlType == SQL_DATE ? SQL_C_DATE : SQL_C_TYPE_DATE;
-        column.size = sizeof(SQL_DATE_STRUCT);
-        break;
-    case SQL_TIMESTAMP:
-    case SQL_TYPE_TIMESTAMP:
-        column.kind = Kind::Timestamp;
-        column.size = 48;
-        break;
-    case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-    case SQL_WCHAR:
-    case SQL_CHAR:
-    case SQL_VARCHAR:
-    case SQL_LONGVARCHAR: {
-        // Through the driver's own conversion: it also applies the connection's
-        // line-end setting, which raw bytes would not survive.
-        const SQLULEN chars =
-            columnSize == 0 || columnSize > longestBoundText ? longestBoundText : columnSize;
-        column.kind = Kind::WideText;
-        column.cType = SQL_C_WCHAR;
-        column.size = SQLLEN((chars * 2 + 1) * sizeof(SQLWCHAR));
-        break;
-    }
-    default:
-        return std::nullopt;
-    }
-    return column;
-}
-
-// The driver's UTF-16 taken as it is: QString::fromUtf16 would read a leading
-// U+FEFF or U+FFFE as a byte order mark and drop it or swap every byte.
-QString textOf(const void* data, qsizetype chars)
-{
-    return QString(static_cast<const QChar*>(data), chars);
-}
-
-QString wholeText(SQLHANDLE statement, SQLUSMALLINT number)
-{
-    QString text;
-    std::vector<SQLWCHAR> buffer(8192);
-    while (true) {
-        SQLLEN indicator = 0;
-        const SQLRETURN r = SQLGetData(statement, number, SQL_C_WCHAR, buffer.data(),
-                                       SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &indicator);
-        if (r == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(r))
-            throw odbcError(SQL_HANDLE_STMT, statement);
-        if (indicator == SQL_NULL_DATA)
-            return {};
-        SQLLEN chars = buffer.size() - 1;
-        if (indicator != SQL_NO_TOTAL && indicator / SQLLEN(sizeof(SQLWCHAR)) < chars)
-            chars = indicator / SQLLEN(sizeof(SQLWCHAR));
-        text += textOf(buffer.data(), chars);
-        if (r == SQL_SUCCESS)
-            break;
-    }
-    return text;
-}
-
-int digitsAt(const char* p, int count)
-{
-    int value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value * 10 + (p[i] - '0');
-    return value;
-}
-
-QVariant valueOf(const BoundColumn& column, const char* data, SQLLEN length, SQLHANDLE statement,
-                 SQLUSMALLINT number)
-{
-    if (length == SQL_NULL_DATA)
-        return {};
-    const SQLLEN room =
-        column.kind == Kind::WideText ? column.size - SQLLEN(sizeof(SQLWCHAR)) : column.size - 1;
-    const bool fixedSize = column.kind != Kind::WideText && column.kind != Kind::Timestamp &&
-                           column.kind != Kind::BigInteger;
-    if (!fixedSize && (length == SQL_NO_TOTAL || length > room)) {
-        if (column.kind == Kind::WideText)
-            return wholeText(statement, number);
-        throw DatabaseError(QStringLiteral("Значение не помещается в буфер чтения"));
-    }
-    switch (column.kind) {
-    case Kind::Integer:
-        return int(*reinterpret_cast<const SQLINTEGER*>(data));
-    case Kind::BigInteger: {
-        qlonglong value = 0;
-        std::from_chars(data, data + length, value);
-        return value;
-    }
-    case Kind::Real:
-        return double(*reinterpret_cast<const SQLDOUBLE*>(data));
-    case Kind::Date: {
-        const auto* d = reinterpret_cast<const SQL_DATE_STRUCT*>(data);
-        return QDate(d->year, d->month, d->day);
-    }
-    case Kind::Timestamp: {
-        if (length < 19)
-            return QDateTime::fromString(QString::fromLatin1(data, length), Qt::ISODate);
-        int milliseconds = 0;
-        if (length > 20 && data[19] == '.') {
-            for (int i = 20, scale = 100; i < length && i < 23; ++i, scale /= 10)
-                milliseconds += (data[i] - '0') * scale;
-        }
-        return QDateTime(QDate(digitsAt(data, 4), digitsAt(data + 5, 2), digitsAt(data + 8, 2)),
-                         QTime(digitsAt(data + 11, 2), digitsAt(data + 14, 2),
-                               digitsAt(data + 17, 2), milliseconds));
-    }
-    case Kind::WideText:
-        return textOf(data, length / SQLLEN(sizeof(SQLWCHAR)));
-    }
-    return {};
+    throw odbcError(SQL_HANDLE_STMT, statement);
 }
 
 bool isVoid(SQLHSTMT statement, SQLUSMALLINT number)
@@ -184,30 +33,13 @@ bool isVoid(SQLHSTMT statement, SQLUSMALLINT number)
     return name == QStringLiteral("void");
 }
 
-BoundColumn anyColumn()
+// Describes the columns and lays them out in one row of the fetch buffer.
+std::vector<BoundColumn> describeColumns(SQLHSTMT statement, SQLSMALLINT columnCount,
+                                         QStringList& names, SQLLEN& rowSize)
 {
-    // Whatever else the server sends is read as the driver writes it as text.
-    BoundColumn column;
-    column.kind = Kind::WideText;
-    column.cType = SQL_C_WCHAR;
-    column.size = SQLLEN((longestBoundText + 1) * sizeof(SQLWCHAR));
-    return column;
-}
-
-} // namespace
-
-ResultRows readAllRows(SQLHSTMT statement)
-{
-    ResultRows result;
-    SQLSMALLINT columnCount = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columnCount)))
-        throw odbcError(SQL_HANDLE_STMT, statement);
-    if (columnCount <= 0)
-        return result;
-
     std::vector<BoundColumn> columns;
     columns.reserve(columnCount);
-    SQLLEN rowSize = 0;
+    rowSize = 0;
     for (SQLUSMALLINT number = 1; number <= columnCount; ++number) {
         SQLWCHAR name[256];
         SQLSMALLINT nameLength = 0;
@@ -217,49 +49,179 @@ ResultRows readAllRows(SQLHSTMT statement)
         SQLSMALLINT nullable = 0;
         if (!SQL_SUCCEEDED(SQLDescribeColW(statement, number, name, SQLSMALLINT(std::size(name)),
                                            &nameLength, &sqlType, &columnSize, &digits, &nullable)))
-            throw odbcError(SQL_HANDLE_STMT, statement);
-        result.fields << textOf(name, std::min<SQLSMALLINT>(nameLength, std::size(name) - 1));
-        BoundColumn column = columnFor(sqlType, columnSize).value_or(anyColumn());
+            fail(statement);
+        names << textOf(name, std::min<SQLSMALLINT>(nameLength, std::size(name) - 1));
+        BoundColumn column = columnFor(sqlType, columnSize, digits).value_or(anyColumn());
         // The driver reports a void column as text: only text columns need asking.
-        column.bound = column.kind != Kind::WideText || !isVoid(statement, number);
+        column.bound = column.kind != ColumnKind::WideText || !isVoid(statement, number);
         const auto align = [](SQLLEN n) { return (n + 7) & ~SQLLEN(7); };
         column.offset = rowSize;
         column.indicatorOffset = align(rowSize + column.size);
         rowSize = column.indicatorOffset + align(sizeof(SQLLEN));
         columns.push_back(column);
     }
+    return columns;
+}
 
-    auto row = std::make_unique<char[]>(size_t(rowSize));
-    for (SQLUSMALLINT number = 1; number <= columnCount; ++number) {
-        const BoundColumn& c = columns[number - 1];
-        if (!c.bound)
-            continue;
-        if (!SQL_SUCCEEDED(SQLBindCol(statement, number, c.cType, row.get() + c.offset, c.size,
-                                      reinterpret_cast<SQLLEN*>(row.get() + c.indicatorOffset))))
-            throw odbcError(SQL_HANDLE_STMT, statement);
-    }
+// The block of the last read on this thread, kept for the next: a new one for
+// every statement would be written into fresh pages each time.
+std::vector<char>& spareBuffer()
+{
+    thread_local std::vector<char> spare;
+    return spare;
+}
 
-    while (true) {
-        const SQLRETURN r = SQLFetch(statement);
-        if (r == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(r))
-            throw odbcError(SQL_HANDLE_STMT, statement);
-        QList<QVariant> values;
-        values.reserve(columnCount);
-        for (SQLUSMALLINT number = 1; number <= columnCount; ++number) {
-            const BoundColumn& c = columns[number - 1];
-            if (!c.bound) {
-                values.append(QVariant());
-                continue;
-            }
-            const SQLLEN indicator =
-                *reinterpret_cast<const SQLLEN*>(row.get() + c.indicatorOffset);
-            values.append(valueOf(c, row.get() + c.offset, indicator, statement, number));
+std::vector<char> takeSpareBuffer(size_t bytes)
+{
+    std::vector<char> buffer;
+    buffer.swap(spareBuffer());
+    if (buffer.size() < bytes)
+        buffer.resize(bytes);
+    return buffer;
+}
+
+// Binds the columns row-wise to a block of rows and returns the statement to
+// one unbound row per fetch however the reading ends, so that the driver keeps
+// no pointer into the block.
+class BlockBinding {
+public:
+    BlockBinding(SQLHSTMT statement, const std::vector<BoundColumn>& columns, SQLLEN rowSize,
+                 SQLULEN rows)
+        : m_statement(statement)
+        , m_rows(rows)
+        , m_rowSize(rowSize)
+        , m_buffer(takeSpareBuffer(size_t(rowSize) * rows))
+        , m_statuses(rows)
+    {
+        const bool bound = setAttribute(SQL_ATTR_ROW_BIND_TYPE, SQLULEN(rowSize)) &&
+                           setAttribute(SQL_ATTR_ROW_ARRAY_SIZE, rows) &&
+                           setPointer(SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched) &&
+                           setPointer(SQL_ATTR_ROW_STATUS_PTR, m_statuses.data()) &&
+                           bindColumns(columns);
+        if (!bound) {
+            DatabaseError error = odbcError(SQL_HANDLE_STMT, statement);
+            unbind();
+            throw error;
         }
-        result.rows.push_back(std::move(values));
     }
-    SQLFreeStmt(statement, SQL_UNBIND);
+    ~BlockBinding()
+    {
+        unbind();
+        spareBuffer().swap(m_buffer);
+    }
+    BlockBinding(const BlockBinding&) = delete;
+    BlockBinding& operator=(const BlockBinding&) = delete;
+
+    // False at the end of the result.
+    [[nodiscard]] bool fetch()
+    {
+        const SQLRETURN r = SQLFetch(m_statement);
+        if (r == SQL_NO_DATA)
+            return false;
+        if (!SQL_SUCCEEDED(r))
+            fail(m_statement);
+        for (SQLULEN i = 0; i < m_fetched; ++i) {
+            if (m_statuses[i] == SQL_ROW_ERROR)
+                fail(m_statement);
+        }
+        return m_fetched > 0;
+    }
+    SQLULEN fetched() const { return m_fetched; }
+    const char* row(SQLULEN index) const { return m_buffer.data() + index * m_rowSize; }
+
+    // Makes a row of the block the one SQLGetData reads.
+    void position(SQLULEN index)
+    {
+        if (m_rows > 1 && !SQL_SUCCEEDED(SQLSetPos(m_statement, SQLSETPOSIROW(index + 1),
+                                                   SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+            fail(m_statement);
+    }
+
+private:
+    bool bindColumns(const std::vector<BoundColumn>& columns)
+    {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const BoundColumn& c = columns[i];
+            if (c.bound &&
+                !SQL_SUCCEEDED(SQLBindCol(
+                    m_statement, SQLUSMALLINT(i + 1), c.cType, m_buffer.data() + c.offset, c.size,
+                    reinterpret_cast<SQLLEN*>(m_buffer.data() + c.indicatorOffset))))
+                return false;
+        }
+        return true;
+    }
+    void unbind()
+    {
+        SQLFreeStmt(m_statement, SQL_UNBIND);
+        setPointer(SQL_ATTR_ROW_STATUS_PTR, nullptr);
+        setPointer(SQL_ATTR_ROWS_FETCHED_PTR, nullptr);
+        setAttribute(SQL_ATTR_ROW_ARRAY_SIZE, 1);
+        setAttribute(SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN);
+    }
+    bool setAttribute(SQLINTEGER attribute, SQLULEN value)
+    {
+        return SQL_SUCCEEDED(
+            SQLSetStmtAttr(m_statement, attribute, reinterpret_cast<SQLPOINTER>(value), 0));
+    }
+    bool setPointer(SQLINTEGER attribute, void* pointer)
+    {
+        return SQL_SUCCEEDED(SQLSetStmtAttr(m_statement, attribute, pointer, 0));
+    }
+
+    SQLHSTMT m_statement;
+    SQLULEN m_rows;
+    SQLLEN m_rowSize;
+    std::vector<char> m_buffer;
+    std::vector<SQLUSMALLINT> m_statuses;
+    SQLULEN m_fetched = 0;
+};
+
+} // namespace
+
+ResultRows readAllRows(SQLHSTMT statement)
+{
+    ResultRows result;
+    SQLSMALLINT columnCount = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(statement, &columnCount)))
+        fail(statement);
+    if (columnCount <= 0)
+        return result;
+
+    SQLLEN rowSize = 0;
+    const std::vector<BoundColumn> columns =
+        describeColumns(statement, columnCount, result.fields, rowSize);
+    const SQLULEN blockRows =
+        std::clamp<SQLULEN>(SQLULEN(blockBytes / rowSize), 1, mostRowsPerBlock);
+    BlockBinding block(statement, columns, rowSize, blockRows);
+
+    // The driver holds the whole result already and knows its size.
+    SQLLEN expectedRows = 0;
+    if (SQL_SUCCEEDED(SQLRowCount(statement, &expectedRows)) && expectedRows > 0)
+        result.rows.reserve(size_t(expectedRows));
+
+    while (block.fetch()) {
+        for (SQLULEN i = 0; i < block.fetched(); ++i) {
+            const char* row = block.row(i);
+            QList<QVariant> values;
+            values.reserve(columnCount);
+            bool positioned = false;
+            for (SQLUSMALLINT number = 1; number <= columnCount; ++number) {
+                const BoundColumn& c = columns[number - 1];
+                if (!c.bound) {
+                    values.emplaceBack();
+                    continue;
+                }
+                const SQLLEN indicator = *reinterpret_cast<const SQLLEN*>(row + c.indicatorOffset);
+                if (appendValue(values, c, row + c.offset, indicator))
+                    continue;
+                if (!positioned)
+                    block.position(i);
+                positioned = true;
+                values.emplaceBack(readWholeText(statement, number));
+            }
+            result.rows.push_back(std::move(values));
+        }
+    }
     return result;
 }
 

@@ -16,6 +16,7 @@ struct FilterNode {
     FilterOp op = FilterOp::Eq;
     int field = -1;
     QVariant literal;
+    std::optional<double> number; // of a numeric literal, read once for every row
     std::unique_ptr<FilterNode> left;
     std::unique_ptr<FilterNode> right;
 };
@@ -42,6 +43,17 @@ bool isNumeric(const QVariant& v)
 
 bool toNumber(const QVariant& v, double& out)
 {
+    // Fetched numbers are doubles and ints: read without QVariant's conversions.
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        out = *static_cast<const double*>(v.constData());
+        return true;
+    case QMetaType::Int:
+        out = *static_cast<const int*>(v.constData());
+        return true;
+    default:
+        break;
+    }
     if (isNumeric(v)) {
         out = v.toDouble();
         return true;
@@ -218,6 +230,8 @@ private:
             if (acceptSymbol(QString::fromLatin1(symbol))) {
                 node->op = op;
                 node->literal = parseLiteral();
+                if (isNumeric(node->literal))
+                    node->number = node->literal.toDouble();
                 return node;
             }
         }
@@ -253,11 +267,10 @@ bool evaluate(const FilterNode& node, const QList<QVariant>& row)
 
     int order = 0;
     double a = 0;
-    double b = 0;
-    if (isNumeric(node.literal) && toNumber(value, a)) {
-        b = node.literal.toDouble();
+    if (node.number && toNumber(value, a)) {
+        const double b = *node.number;
         order = a < b ? -1 : (a > b ? 1 : 0);
-    } else if (isNumeric(node.literal)) {
+    } else if (node.number) {
         return node.op == FilterOp::Ne;
     } else {
         order = compareValues(value, node.literal);

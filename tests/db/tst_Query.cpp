@@ -117,6 +117,64 @@ private slots:
         QCOMPARE(q.text("back"), text);
     }
 
+    void readsWholeNumbersAsTheirDoubles_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("key") << "15::t_id" << QVariant(15.0);
+        QTest::newRow("negative") << "-7::numeric(5,0)" << QVariant(-7.0);
+        QTest::newRow("largest key") << "999999999999999::t_id" << QVariant(999999999999999.0);
+        QTest::newRow("wider than a key")
+            << "1234567890123456789::numeric(19,0)" << QVariant(1234567890123456789.0);
+        QTest::newRow("with a scale") << "12.345::numeric(10,3)" << QVariant(12.345);
+        QTest::newRow("unconstrained") << "12.5::numeric" << QVariant(12.5);
+        QTest::newRow("null key") << "null::t_id" << QVariant();
+    }
+    void readsWholeNumbersAsTheirDoubles()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        db::Query q(m_connection, "select " + expression + " as v");
+        q.open();
+        const QVariant value = q.value("v");
+        QCOMPARE(value.isNull(), expected.isNull());
+        if (!expected.isNull()) {
+            QCOMPARE(value.typeId(), int(QMetaType::Double));
+            QCOMPARE(value.toDouble(), expected.toDouble());
+        }
+    }
+
+    void readsResultsOfManyFetchBlocks()
+    {
+        // Rows come from the driver many at a time: long texts at the start, in
+        // the middle and at the end of the result are read again whole, and
+        // nulls fall on both sides of every block's edge.
+        const int rows = 2000;
+        const auto isLong = [](int g) { return g == 1 || g == 700 || g == 2000; };
+        db::Query q(m_connection,
+                    "select g as n, case when g % 3 = 0 then null else 'строка ' || g end as t, "
+                    "case when g in (1, 700, 2000) then repeat('щ', 9000) || g end as long_text, "
+                    "case when g % 2 = 0 then g::t_id end as id, "
+                    "case when g = 700 then repeat('ж', 10000) end as second_long_text "
+                    "from generate_series(1, 2000) g order by g");
+        q.open();
+        QCOMPARE(q.rowCount(), rows);
+        for (int row = 0; row < rows; ++row) {
+            const int g = row + 1;
+            QCOMPARE(q.valueAt(row, 0), QVariant(g));
+            QCOMPARE(q.valueAt(row, 1).isNull(), g % 3 == 0);
+            if (g % 3 != 0)
+                QCOMPARE(q.valueAt(row, 1).toString(), QStringLiteral("строка %1").arg(g));
+            QCOMPARE(q.valueAt(row, 2).isNull(), !isLong(g));
+            if (isLong(g))
+                QCOMPARE(q.valueAt(row, 2).toString(), QString(9000, u'щ') + QString::number(g));
+            QCOMPARE(q.valueAt(row, 3).isNull(), g % 2 != 0);
+            if (g % 2 == 0)
+                QCOMPARE(q.valueAt(row, 3), QVariant(double(g)));
+            QCOMPARE(q.valueAt(row, 4).toString(), g == 700 ? QString(10000, u'ж') : QString());
+        }
+    }
+
     void bindsEveryParameterType_data()
     {
         QTest::addColumn<QVariant>("value");

@@ -71,8 +71,10 @@ void RequisitionLink::openForView(int recordId)
 void RequisitionLink::close()
 {
     v_mnf_requisition.close();
-    narrowLines({});
+    // Closed first, the lines only keep the filter for the next open rather
+    // than being narrowed once more just before they go.
     v_mnf_requisition_item.close();
+    narrowLines({});
 }
 
 void RequisitionLink::requisitionChosen()
