@@ -2,7 +2,9 @@
 // lookup queries opened and the line list narrowed to the requisition through
 // the data layer, against the same two statements run and fetched through
 // libpq in the same process, the lines narrowed by a plain loop (the floor
-// for any client).
+// for any client), and through bare ODBC calls on the same driver (the floor
+// for a client that goes through the driver).
+#include "BareOdbc.h"
 #include "BenchSupport.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -13,8 +15,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QWidget>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <libpq-fe.h>
 #include <string>
@@ -51,20 +51,6 @@ PGresult* fetch(PGconn* pg, const QString& sql)
     return result;
 }
 
-template <typename Work> double milliseconds(Work& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -76,9 +62,10 @@ int main(int argc, char* argv[])
     const int runs = 21;
     ensureRequisitions(host);
 
+    const QString connectionString =
+        db::buildConnectionString(db::builtInConnection(QString::fromStdString(host)));
     db::Connection connection;
-    connection.setConnectionString(
-        db::buildConnectionString(db::builtInConnection(QString::fromStdString(host))));
+    connection.setConnectionString(connectionString);
     connection.open();
 
     QWidget editor;
@@ -125,16 +112,20 @@ int main(int argc, char* argv[])
         PQclear(items);
     };
 
-    // Turn about, so that both sides meet the same load of a shared machine.
-    std::vector<double> layerTimes;
-    std::vector<double> floorTimes;
-    floorWork();
-    for (int i = 0; i < runs; ++i) {
-        layerTimes.push_back(milliseconds(layerWork));
-        floorTimes.push_back(milliseconds(floorWork));
-    }
-    const double layer = median(layerTimes);
-    const double floor = median(floorTimes);
+    bench::BareOdbcConnection odbc(connectionString.toStdU16String());
+    bench::BareOdbcQuery bareDocs(odbc, editor_sql::requisitions().toStdU16String(),
+                                  bench::Execution::Direct);
+    bench::BareOdbcQuery bareItems(odbc, editor_sql::requisitionLines().toStdU16String(),
+                                   bench::Execution::Direct);
+    long bareRows = 0;
+    const auto bareWork = [&] { bareRows = bareDocs.run(checksum) + bareItems.run(checksum); };
+
+    // Turn about, so that every path meets the same load of a shared machine.
+    const std::vector<double> medians =
+        bench::interleavedMedians(runs, {layerWork, floorWork, bareWork});
+    const double layer = medians[0];
+    const double floor = medians[1];
+    const double driver = medians[2];
     link.v_mnf_requisition_item.setFiltered(false);
     fetchedLines = link.v_mnf_requisition_item.rowCount();
 
@@ -142,6 +133,9 @@ int main(int argc, char* argv[])
                 requisitions, fetchedLines, lines, floorLines);
     std::printf("data layer (ODBC): %.2f ms\n", layer);
     std::printf("libpq floor: %.2f ms (checksum %zu)\n", floor, checksum);
+    std::printf("bare ODBC: %.2f ms (%ld rows), against libpq %.2f\n", driver, bareRows,
+                driver / floor);
+    std::printf("driver ratio: %.2f\n", layer / driver);
     std::printf("ratio: %.2f\n", layer / floor);
     return 0;
 }
