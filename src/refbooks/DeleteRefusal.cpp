@@ -6,14 +6,6 @@ namespace delete_refusal {
 
 namespace {
 
-int countOf(db::Connection& connection, const QString& sql, int id)
-{
-    db::Query query(connection, sql);
-    query.setParam(QStringLiteral("id"), id);
-    query.open();
-    return query.integer(QStringLiteral("cnt"));
-}
-
 QString records(int count)
 {
     return counted(count, QStringLiteral("записи"), QStringLiteral("записях")) +
@@ -24,25 +16,23 @@ QString records(int count)
 
 OperationTypeUse operationTypeUse(db::Connection& connection, int typeId)
 {
-    OperationTypeUse use;
-    use.operations = countOf(
-        connection,
-        QStringLiteral("select count(*)::integer as cnt from accounts_dep.oper where vid=:id"),
-        typeId);
-    use.records = countOf(connection,
-                          QStringLiteral("select count(*)::integer as cnt from accounts_dep.smena "
-                                         "join accounts_dep.oper on oper.id=smena.o_id "
-                                         "where oper.vid=:id"),
-                          typeId);
-    return use;
+    db::Query query(connection,
+                    QStringLiteral("select (select count(*) from accounts_dep.oper where "
+                                   "vid=:id)::integer as operations, (select count(*) from "
+                                   "accounts_dep.smena join accounts_dep.oper on "
+                                   "oper.id=smena.o_id where oper.vid=:id)::integer as records"));
+    query.setParam(QStringLiteral("id"), typeId);
+    query.open();
+    return {query.integer(QStringLiteral("operations")), query.integer(QStringLiteral("records"))};
 }
 
 int operationRecords(db::Connection& connection, int operationId)
 {
-    return countOf(
-        connection,
-        QStringLiteral("select count(*)::integer as cnt from accounts_dep.smena where o_id=:id"),
-        operationId);
+    db::Query query(connection, QStringLiteral("select count(*)::integer as cnt from "
+                                               "accounts_dep.smena where o_id=:id"));
+    query.setParam(QStringLiteral("id"), operationId);
+    query.open();
+    return query.integer(QStringLiteral("cnt"));
 }
 
 std::optional<QString> forOperationType(const QString& name, const OperationTypeUse& use)
