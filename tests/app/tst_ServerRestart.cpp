@@ -15,11 +15,6 @@
 
 namespace {
 const QDate monday(2024, 3, 4);
-
-QStringList namesInGrid(const QTableView* grid)
-{
-    return columnTexts(*grid, 0);
-}
 } // namespace
 
 // A real outage under a running journal. The shared test server keeps serving
@@ -52,7 +47,7 @@ private slots:
         VersionCheck check(app.context, {});
         journal.setTimerHandler([&] { check.CheckProgramVersion(); });
         journal.FormActivate();
-        const QStringList shown = namesInGrid(journal.DBGrid2);
+        const QStringList shown = columnTexts(*journal.DBGrid2, 0);
         QCOMPARE(shown.size(), 2);
 
         QVERIFY(pg("stop"));
@@ -64,12 +59,12 @@ private slots:
         QCOMPARE(app.messages.errors.size(), 1);
         QVERIFY2(app.messages.errors[0].text.startsWith(operator_message::serverUnreachable),
                  qPrintable(app.messages.errors[0].text));
-        QCOMPARE(namesInGrid(journal.DBGrid2), shown);
+        QCOMPARE(columnTexts(*journal.DBGrid2, 0), shown);
 
         QVERIFY(pg("start"));
         journal.Button8->click();
         QCOMPARE(app.messages.errors.size(), 1);
-        QCOMPARE(namesInGrid(journal.DBGrid2), shown);
+        QCOMPARE(columnTexts(*journal.DBGrid2, 0), shown);
         journal.Timer1->start();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 4, 5000);
         QCOMPARE(app.messages.errors.size(), 1);

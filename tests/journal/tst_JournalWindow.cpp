@@ -18,11 +18,6 @@
 namespace {
 const QDate saturday(2024, 3, 2);
 const QDate monday(2024, 3, 4);
-
-QStringList namesInGrid(const QTableView* grid)
-{
-    return columnTexts(*grid, 0);
-}
 } // namespace
 
 class TestJournalWindow : public QObject {
@@ -66,7 +61,7 @@ private slots:
         QCOMPARE(m_window->CurrentShift, 1);
         // Null ok, an unknown worker, no product, no operation or an operation without
         // a type keep a record out.
-        QCOMPARE(namesInGrid(m_window->DBGrid2),
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0),
                  (QStringList{"Иванов И.И.", "Петров П.П.", "Сидоров С.С."}));
         QCOMPARE(m_app->data.Smena1.param("data").toDate(), monday);
         for (int shift = 1; shift <= 4; ++shift)
@@ -113,18 +108,18 @@ private slots:
         m_window->RadioButton4->click();
         QCOMPARE(m_window->CurrentShift, 4);
         QCOMPARE(&m_window->CurrentShiftQuery(), &m_app->data.Smena4);
-        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Абрамов А.А."});
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), QStringList{"Абрамов А.А."});
         QCOMPARE(m_window->RadioButton4->palette().color(QPalette::Window), QColor(0, 128, 0));
         QVERIFY(m_window->RadioButton4->font().bold());
         QVERIFY(!m_window->RadioButton1->font().bold());
         QVERIFY(m_window->RadioButton1->palette().color(QPalette::Window) != QColor(0, 128, 0));
 
         m_window->RadioButton2->click();
-        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Сидоров С.С."});
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), QStringList{"Сидоров С.С."});
         m_window->RadioButton3->click();
-        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{});
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), QStringList{});
         m_window->RadioButton1->click();
-        QVERIFY(!namesInGrid(m_window->DBGrid2).contains("Абрамов А.А."));
+        QVERIFY(!columnTexts(*m_window->DBGrid2, 0).contains("Абрамов А.А."));
     }
 
     void choosingADateReloadsAndMarksWeekends()
@@ -134,13 +129,13 @@ private slots:
         QVERIFY(m_window->CBox1->isChecked());
         QVERIFY(m_window->CBox1->font().bold());
         QCOMPARE(m_window->CBox1->palette().color(QPalette::Window), QColor(255, 0, 0));
-        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), QStringList{"Иванов И.И."});
 
         m_window->DateT->setDate(monday);
         QTest::keyClick(m_window->DateT, Qt::Key_Enter);
         QVERIFY(!m_window->CBox1->isChecked());
         QVERIFY(!m_window->CBox1->font().bold());
-        QCOMPARE(namesInGrid(m_window->DBGrid2).size(), 3);
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0).size(), 3);
     }
 
     void typedDateIsTakenWithEnter()
@@ -150,7 +145,7 @@ private slots:
         QTest::keyClick(m_window->DateT, Qt::Key_2); // "2" might still become "2x"
         QTest::keyClick(m_window->DateT, Qt::Key_Return);
         QCOMPARE(m_app->data.Smena1.param("data").toDate(), saturday);
-        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), QStringList{"Иванов И.И."});
         QVERIFY(m_window->CBox1->isChecked());
     }
 
@@ -212,7 +207,7 @@ private slots:
         m_window->showModalChild(child);
         QCOMPARE(m_window->DateT->date(), monday);
         QVERIFY(m_window->CBox1->isChecked());
-        QCOMPARE(namesInGrid(m_window->DBGrid2).size(), 3);
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0).size(), 3);
     }
 
     void activationOnAWeekendChecksDayOff()
@@ -220,7 +215,7 @@ private slots:
         m_app->clock.set(QDateTime(saturday, QTime(8, 0)));
         m_window->FormActivate();
         QVERIFY(m_window->CBox1->isChecked());
-        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), QStringList{"Иванов И.И."});
     }
 
     void refreshShowsAnotherClientsRecordButKeepsTheLoadedDate()
@@ -230,7 +225,7 @@ private slots:
                      "(104, 1, 1, 1, 1, 0, '2024-03-04', 1, 0, 1, now(), 'no', 0)");
         m_window->DateT->setDate(saturday); // typed, no Enter
         m_window->Button8->click();
-        QCOMPARE(namesInGrid(m_window->DBGrid2),
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0),
                  (QStringList{"Абрамов А.А.", "Иванов И.И.", "Петров П.П.", "Сидоров С.С."}));
         QCOMPARE(m_app->data.Smena1.param("data").toDate(), monday);
     }
@@ -238,19 +233,19 @@ private slots:
     // The server dropped this client's session (a restart): the reload reads on a new one.
     void reloadAfterTheSessionEndedNeedsNoMessage()
     {
-        QStringList names = namesInGrid(m_window->DBGrid2);
+        QStringList names = columnTexts(*m_window->DBGrid2, 0);
         QVERIFY(names.removeOne("Петров П.П."));
         m_admin.endSessionOf(m_app->data.ADO_DB);
         m_admin.exec("delete from accounts_dep.smena where w_id = 102 and smena = 1");
         m_window->Button8->click();
         QVERIFY(m_app->messages.errors.isEmpty());
         QVERIFY(m_app->data.Smena1.isOpen());
-        QCOMPARE(namesInGrid(m_window->DBGrid2), names);
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), names);
     }
 
     void loadWhileTheServerIsOutOfReachKeepsTheDatesRows()
     {
-        const QStringList shown = namesInGrid(m_window->DBGrid2);
+        const QStringList shown = columnTexts(*m_window->DBGrid2, 0);
         QVERIFY(!shown.isEmpty());
         testdb::ServerOutOfReach outage(m_app->data.ADO_DB, m_admin);
         m_window->Button8->click();
@@ -258,7 +253,7 @@ private slots:
         QCOMPARE(m_app->messages.errors[0].title, QStringLiteral("Ошибка"));
         QVERIFY2(m_app->messages.errors[0].text.startsWith("Сервер базы данных недоступен."),
                  qPrintable(m_app->messages.errors[0].text));
-        QCOMPARE(namesInGrid(m_window->DBGrid2), shown);
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), shown);
 
         // Rows of another date must not stay under the new date.
         m_window->DateT->setDate(saturday);
@@ -270,7 +265,7 @@ private slots:
         outage.back();
         QTest::keyClick(m_window->DateT, Qt::Key_Return);
         QCOMPARE(m_app->messages.errors.size(), 2);
-        QCOMPARE(namesInGrid(m_window->DBGrid2), QStringList{"Иванов И.И."});
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), QStringList{"Иванов И.И."});
     }
 
     // Another system's person whose code is no number must not empty the
@@ -379,12 +374,12 @@ private slots:
     void titleClicksSortEachShiftUntilTheNextReload()
     {
         auto* header = m_window->DBGrid2->horizontalHeader();
-        const QStringList sqlOrder = namesInGrid(m_window->DBGrid2);
+        const QStringList sqlOrder = columnTexts(*m_window->DBGrid2, 0);
         emit header->sectionClicked(0);
-        QCOMPARE(namesInGrid(m_window->DBGrid2),
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0),
                  (QStringList{"Иванов И.И.", "Петров П.П.", "Сидоров С.С."}));
         emit header->sectionClicked(0);
-        QCOMPARE(namesInGrid(m_window->DBGrid2),
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0),
                  (QStringList{"Сидоров С.С.", "Петров П.П.", "Иванов И.И."}));
         emit header->sectionClicked(4); // "Цвет" does not sort
         QCOMPARE(m_app->data.Smena1.sort(), QStringLiteral("fio DESC"));
@@ -393,11 +388,11 @@ private slots:
         m_window->RadioButton2->click();
         QCOMPARE(m_app->data.Smena2.sort(), QString());
         m_window->RadioButton1->click();
-        QCOMPARE(namesInGrid(m_window->DBGrid2).first(), QStringLiteral("Сидоров С.С."));
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0).first(), QStringLiteral("Сидоров С.С."));
 
         m_window->Button8->click();
         QCOMPARE(m_app->data.Smena1.sort(), QString());
-        QCOMPARE(namesInGrid(m_window->DBGrid2), sqlOrder);
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0), sqlOrder);
     }
 
     void titlesRightOfTheHiddenColumnSortByTheirOwnFields()
@@ -413,11 +408,11 @@ private slots:
     {
         auto* header = m_window->DBGrid2->horizontalHeader();
         emit header->sectionClicked(6); // first click on a fresh query: ascending
-        QCOMPARE(namesInGrid(m_window->DBGrid2),
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0),
                  (QStringList{"Сидоров С.С.", "Иванов И.И.", "Петров П.П."}));
         emit header->sectionClicked(3); // previous order ascending: descending by naimen
         QCOMPARE(m_app->data.Smena1.sort(), QStringLiteral("naimen DESC"));
-        QCOMPARE(namesInGrid(m_window->DBGrid2).first(), QStringLiteral("Иванов И.И."));
+        QCOMPARE(columnTexts(*m_window->DBGrid2, 0).first(), QStringLiteral("Иванов И.И."));
     }
 
     void exitClosesTheWindow()

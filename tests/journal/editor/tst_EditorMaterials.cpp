@@ -179,15 +179,7 @@ private slots:
     {
         m_h->pickWorker(*m_h->editor->Button7, 102);
         m_h->pickWorker(*m_h->editor->Button7, 103);
-        bool open = true;
-        whileModal(
-            *m_h->editor,
-            [&] {
-                m_h->editor->Button9->click();
-                open = m_h->editor->isVisible();
-            },
-            [&] { m_h->editor->exec(); });
-        QVERIFY(!open);
+        QVERIFY(!editorOpenAfterSave());
         QVERIFY(m_h->app.messages.errors.isEmpty());
         QCOMPARE(m_h->count("select sum(kol_vo) from accounts_dep.smena"), 10);
         QCOMPARE(m_h->count("select kol_vo from accounts_dep.smena where w_id = 103"), 5);
@@ -197,6 +189,16 @@ private slots:
     {
         m_h->pickWorker(*m_h->editor->Button7, 103);
         m_h->admin.exec("update accounts_dep.smena set ok = 'ok'"); // divided no more
+        QVERIFY(!editorOpenAfterSave());
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(m_h->app.messages.errors[0].text, saveFailed);
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena"), 1);
+    }
+
+private:
+    // Presses the brigade's "Сохранить" in the shown editor; whether it stayed open.
+    bool editorOpenAfterSave()
+    {
         bool open = true;
         whileModal(
             *m_h->editor,
@@ -205,13 +207,8 @@ private slots:
                 open = m_h->editor->isVisible();
             },
             [&] { m_h->editor->exec(); });
-        QVERIFY(!open);
-        QCOMPARE(m_h->app.messages.errors.size(), 1);
-        QCOMPARE(m_h->app.messages.errors[0].text, saveFailed);
-        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena"), 1);
+        return open;
     }
-
-private:
     void addSteel(const QString& quantity)
     {
         MaterialDialog& dialog = m_h->editor->materialDialog();
