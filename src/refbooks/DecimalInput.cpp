@@ -28,6 +28,17 @@ double require(const QString& text, const QString& fieldName)
         QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), fieldName));
 }
 
+int requireWhole(const QString& text, const QString& fieldName)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const int value = trimmed.toInt(&ok);
+    if (!ok)
+        throw db::ConversionError(
+            QStringLiteral("\"%1\" не является целым числом (%2)").arg(trimmed, fieldName));
+    return value;
+}
+
 } // namespace decimal_input
 
 bool DecimalKeyFilter::eventFilter(QObject* watched, QEvent* event)

@@ -16,6 +16,8 @@ Typed judge(const QString& typed);
 // The number in a field's text, trimmed, with a decimal comma or point.
 // Throws db::ConversionError naming the field for an empty or malformed text.
 double require(const QString& text, const QString& fieldName);
+// The whole number in a field's text, trimmed; throws as require() does.
+int requireWhole(const QString& text, const QString& fieldName);
 
 } // namespace decimal_input
 

@@ -1,5 +1,6 @@
 #include "NormFormat.h"
 
+#include "DecimalInput.h"
 #include "db/DatabaseError.h"
 #include "rules/NumberFormat.h"
 
@@ -30,15 +31,9 @@ QString editText(double value, const QLocale& locale)
 
 QVariant wholeNumber(const QString& text, const QString& field)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (text.trimmed().isEmpty())
         return QVariant(QMetaType::fromType<int>());
-    bool ok = false;
-    const int value = trimmed.toInt(&ok);
-    if (!ok)
-        throw db::ConversionError(
-            QStringLiteral("\"%1\" не является целым числом (%2)").arg(trimmed, field));
-    return value;
+    return decimal_input::requireWhole(text, field);
 }
 
 QVariant number(const QString& text, const QString& field, const QLocale& locale)

@@ -11,7 +11,6 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/MessageService.h"
-#include "db/DatabaseError.h"
 #include "journal/JournalWindow.h"
 #include "refbooks/DecimalInput.h"
 #include "refbooks/WorkerListWindow.h"
@@ -28,16 +27,6 @@ namespace {
 const QString incomplete = QStringLiteral("Все поля должны быть заполнены!");
 const QString acceptedMeanwhile =
     QStringLiteral("Позиция уже принята или удалена другим оператором. Изменения не сохранены!");
-
-int wholeNumber(const QString& text, const QString& field)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw db::ConversionError(
-            QStringLiteral("\"%1\" не является целым числом (%2)").arg(text, field));
-    return value;
-}
 } // namespace
 
 void RecordEditor::Button1Click()
@@ -56,8 +45,8 @@ void RecordEditor::Button1Click()
     values.idDoc = LCB_id_doc->keyNumber();
     values.idDocItem = LCB_id_doc_item->keyNumber();
     values.quantity = decimal_input::require(quantityText, QStringLiteral("Кол-во"));
-    values.rejects = wholeNumber(rejectsText, QStringLiteral("Брак"));
-    values.hours = wholeNumber(hoursText, QStringLiteral("Время"));
+    values.rejects = decimal_input::requireWhole(rejectsText, QStringLiteral("Брак"));
+    values.hours = decimal_input::requireWhole(hoursText, QStringLiteral("Время"));
     if (const auto refusal = field_rules::quantityRefusal(
             values.quantity, m_link->requiredQuantity(), values.rejects)) {
         m_ctx.messages.showError(*refusal);
