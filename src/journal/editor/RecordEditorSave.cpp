@@ -77,7 +77,9 @@ void RecordEditor::Button1Click()
         }
         const int row = journal.rowNumber();
         journal.reopen();
-        if (!journal.isEmpty() && row > 0)
+        // The reload drops a sort: back to the record itself; one moved to
+        // another date or shift leaves the cursor where it was.
+        if (!journal.locate(QStringLiteral("id"), RecordId) && !journal.isEmpty() && row > 0)
             journal.goToRow(row);
     }
     Button5->setEnabled(true);

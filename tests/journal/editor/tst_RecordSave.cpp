@@ -135,6 +135,23 @@ private slots:
         QVERIFY(m_h->editor->Button1->isEnabled());
     }
 
+    void changeOnASortedJournalReturnsToTheChangedRecord()
+    {
+        m_h->addRecord("(101, 1, 1, 12.5, 3, 0, '2024-03-04', 1, 0, 5, '2024-03-04', 'no', 0, "
+                       "1, 100),(102, 1, 1, 12.5, 4, 1, '2024-03-04', 1, 0, 6, '2024-03-01', "
+                       "'no', 0, 1, 100)");
+        db::Query& journal = m_h->app.data.Smena1;
+        QVERIFY(journal.goToRow(2));
+        const int id = journal.integer("id");
+        journal.setSort("id DESC");
+        QCOMPARE(journal.rowNumber(), 1);
+        QVERIFY(m_h->editor->prepareChange());
+        m_h->editor->Edit3->setText("7");
+        m_h->editor->Button1->click();
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+        QCOMPARE(journal.integer("id"), id); // the reload put it back on row 2
+    }
+
     void recordAcceptedMeanwhileIsNotChanged()
     {
         m_h->addRecord("(102, 1, 1, 12.5, 4, 0, '2024-03-04', 1, 0, 6, '2024-03-04', 'no', 0, "
