@@ -1,13 +1,15 @@
 #include "EditorFixture.h"
 #include "db/Query.h"
 #include "editor/Brigade.h"
-#include "editor/EditorSql.h"
 #include "editor/MaterialDialog.h"
+#include "records/EditorSql.h"
 
 #include <QTableView>
 
 namespace {
 const QString saveFailed = "Невозможно сохранить данные в БД!";
+const QString acceptedMeanwhile =
+    "Позиция уже принята или удалена другим оператором. Изменения не сохранены!";
 } // namespace
 
 class TestEditorMaterials : public QObject {
@@ -187,15 +189,88 @@ private slots:
 
     void saveClosesEvenWhenTheServerRefuses()
     {
+        m_h->pickWorker(*m_h->editor->Button7, 102);
         m_h->pickWorker(*m_h->editor->Button7, 103);
-        m_h->admin.exec("update accounts_dep.smena set ok = 'ok'"); // divided no more
-        QVERIFY(!editorOpenAfterSave());
+        m_h->admin.exec("alter function accounts_dep.divide_between_person(t_id) "
+                        "rename to divide_away");
+        const bool open = editorOpenAfterSave();
+        m_h->admin.exec("alter function accounts_dep.divide_away(t_id) "
+                        "rename to divide_between_person");
+        QVERIFY(!open);
         QCOMPARE(m_h->app.messages.errors.size(), 1);
         QCOMPARE(m_h->app.messages.errors[0].text, saveFailed);
         QCOMPARE(m_h->count("select count(*) from accounts_dep.smena"), 1);
     }
 
+    // Another operator accepts the record while the editor is open on it: each
+    // write of the materials and the brigade says so once and writes nothing.
+    void writesRefuseARecordAcceptedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("materials, add") << "Button5";
+        QTest::newRow("materials, remove") << "Button6";
+        QTest::newRow("brigade, add") << "Button7";
+        QTest::newRow("brigade, remove") << "Button8";
+        QTest::newRow("brigade, save") << "Button9";
+    }
+    void writesRefuseARecordAcceptedMeanwhile()
+    {
+        QFETCH(QString, button);
+        addSteel("1");
+        m_h->pickWorker(*m_h->editor->Button7, 102);
+        m_h->admin.exec("select accounts_dep.smena__accept_row(" +
+                        QString::number(m_h->editor->RecordId) + ")");
+        const QString before = state();
+        m_h->app.messages.errors.clear();
+        if (button == "Button5")
+            addSteel("2");
+        else if (button == "Button7")
+            m_h->pickWorker(*m_h->editor->Button7, 103);
+        else if (button == "Button9")
+            QVERIFY(!editorOpenAfterSave());
+        else
+            m_h->editor->findChild<QPushButton*>(button)->click();
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(m_h->app.messages.errors[0].text, acceptedMeanwhile);
+        QCOMPARE(state(), before);
+    }
+
+    // A brigade that leaves out the record's own worker would take his whole
+    // output: the operator is asked first, and "Нет" writes nothing.
+    void brigadeWithoutTheOwnWorkerAsksFirst()
+    {
+        m_h->pickWorker(*m_h->editor->Button7, 103);
+        m_h->pickWorker(*m_h->editor->Button7, 104);
+        m_h->app.messages.answers = {false};
+        const QString before = state();
+        QVERIFY(editorOpenAfterSave());
+        QCOMPARE(m_h->app.messages.questions.size(), 1);
+        QCOMPARE(m_h->app.messages.questions[0].title, QStringLiteral("Бригада"));
+        QVERIFY(m_h->app.messages.questions[0].text.startsWith("Рабочего позиции нет в бригаде"));
+        QCOMPARE(state(), before);
+
+        m_h->app.messages.answers = {true};
+        QVERIFY(!editorOpenAfterSave());
+        QCOMPARE(m_h->app.messages.questions.size(), 2);
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where w_id = 102"), 0);
+        QCOMPARE(m_h->count("select sum(kol_vo) from accounts_dep.smena"), 10);
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+    }
+
 private:
+    // Every record with its materials and members.
+    QString state()
+    {
+        return m_h->admin
+            .scalar("select (select string_agg(format('%s:%s:%s', id, w_id, kol_vo), ',' order "
+                    "by id) from accounts_dep.smena) || '|' || (select coalesce(string_agg("
+                    "format('%s:%s', id, f_qty_use), ',' order by id), '') from "
+                    "accounts_dep.smena_gds_use) || '|' || (select coalesce(string_agg("
+                    "format('%s:%s', id, id_person), ',' order by id), '') from "
+                    "accounts_dep.person_temp)")
+            .toString();
+    }
+
     // Presses the brigade's "Сохранить" in the shown editor; whether it stayed open.
     bool editorOpenAfterSave()
     {
