@@ -1,11 +1,9 @@
 #include "BrigadeStore.h"
 
 #include "EditorSql.h"
-#include "db/Transaction.h"
 
 BrigadeStore::BrigadeStore(db::Connection& connection)
-    : m_connection(connection)
-    , m_record(connection)
+    : m_record(connection)
     , ins_person(connection, editor_sql::insertMember())
     , del_person(connection, editor_sql::removeMember())
     , save_all(connection, editor_sql::divideOutput())
@@ -15,37 +13,31 @@ BrigadeStore::BrigadeStore(db::Connection& connection)
 
 WriteRefusal BrigadeStore::addMember(int recordId, qlonglong personId)
 {
-    db::Transaction transaction(m_connection);
-    if (!m_record.holdUnaccepted(recordId))
-        return write_refusal::recordAcceptedMeanwhile();
-    ins_person.setParam(QStringLiteral("s_id"), recordId);
-    ins_person.setParam(QStringLiteral("p_id"), personId);
-    ins_person.execute();
-    transaction.commit();
-    return std::nullopt;
+    return m_record.writeHeld(recordId, [&]() -> WriteRefusal {
+        ins_person.setParam(QStringLiteral("s_id"), recordId);
+        ins_person.setParam(QStringLiteral("p_id"), personId);
+        ins_person.execute();
+        return std::nullopt;
+    });
 }
 
 WriteRefusal BrigadeStore::removeMember(int recordId, qlonglong memberId)
 {
-    db::Transaction transaction(m_connection);
-    if (!m_record.holdUnaccepted(recordId))
-        return write_refusal::recordAcceptedMeanwhile();
-    del_person.setParam(QStringLiteral("id"), memberId);
-    del_person.setParam(QStringLiteral("s_id"), recordId);
-    del_person.execute();
-    transaction.commit();
-    return std::nullopt;
+    return m_record.writeHeld(recordId, [&]() -> WriteRefusal {
+        del_person.setParam(QStringLiteral("id"), memberId);
+        del_person.setParam(QStringLiteral("s_id"), recordId);
+        del_person.execute();
+        return std::nullopt;
+    });
 }
 
 WriteRefusal BrigadeStore::divide(int recordId)
 {
-    db::Transaction transaction(m_connection);
-    if (!m_record.holdUnaccepted(recordId))
-        return write_refusal::recordAcceptedMeanwhile();
-    save_all.setParam(QStringLiteral("s_id"), recordId);
-    save_all.execute();
-    transaction.commit();
-    return std::nullopt;
+    return m_record.writeHeld(recordId, [&]() -> WriteRefusal {
+        save_all.setParam(QStringLiteral("s_id"), recordId);
+        save_all.execute();
+        return std::nullopt;
+    });
 }
 
 bool BrigadeStore::divisionLeavesOutOwnWorker(int recordId)

@@ -24,7 +24,6 @@ public:
     [[nodiscard]] bool divisionLeavesOutOwnWorker(int recordId);
 
 private:
-    db::Connection& m_connection;
     RecordLock m_record;
     db::Command ins_person;
     db::Command del_person;

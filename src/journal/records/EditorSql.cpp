@@ -69,7 +69,8 @@ QString materials()
 
 QString deleteMaterial()
 {
-    return QStringLiteral("delete from accounts_dep.smena_gds_use where id=:id and id_smena=:id_smena");
+    return QStringLiteral(
+        "delete from accounts_dep.smena_gds_use where id=:id and id_smena=:id_smena");
 }
 
 QString goods()

@@ -1,11 +1,9 @@
 #include "MaterialStore.h"
 
 #include "EditorSql.h"
-#include "db/Transaction.h"
 
 MaterialStore::MaterialStore(db::Connection& connection)
-    : m_connection(connection)
-    , m_record(connection)
+    : m_record(connection)
     , m_lotLock(connection, editor_sql::lockLot())
     , m_remainder(connection, editor_sql::lotRemainder())
     , smena_gds_use(connection, editor_sql::insertMaterial())
@@ -15,45 +13,43 @@ MaterialStore::MaterialStore(db::Connection& connection)
 
 WriteRefusal MaterialStore::add(const MaterialLine& line)
 {
-    db::Transaction transaction(m_connection);
-    if (!m_record.holdUnaccepted(line.recordId))
-        return write_refusal::recordAcceptedMeanwhile();
-    double remainder = 0;
-    if (line.lotId) {
-        // Whoever takes from the lot waits here until the one before has
-        // committed, and then reads what that one left.
-        m_lotLock.close();
-        m_lotLock.setParam(QStringLiteral("id"), *line.lotId);
-        m_lotLock.open();
-        m_lotLock.close();
-        m_remainder.close();
-        m_remainder.setParam(QStringLiteral("id"), *line.lotId);
-        m_remainder.open();
-        remainder = m_remainder.number(QStringLiteral("rest"));
-        m_remainder.close();
-    }
-    if (write_refusal::exceedsLot(line.consumption, remainder))
-        return write_refusal::lotExceeded(remainder);
+    return m_record.writeHeld(line.recordId, [&]() -> WriteRefusal {
+        const double remainder = line.lotId ? heldRemainder(*line.lotId) : 0;
+        if (write_refusal::exceedsLot(line.consumption, remainder))
+            return write_refusal::lotExceeded(remainder);
+        smena_gds_use.setParam(QStringLiteral("id_smena"), line.recordId);
+        smena_gds_use.setParam(QStringLiteral("id_gds_use"), line.goodsId);
+        smena_gds_use.setParam(QStringLiteral("f_qty_use"), line.consumption);
+        smena_gds_use.setParam(QStringLiteral("id_cons_use"),
+                               line.lotId ? QVariant(*line.lotId)
+                                          : QVariant(QMetaType(QMetaType::LongLong)));
+        smena_gds_use.execute();
+        return std::nullopt;
+    });
+}
 
-    smena_gds_use.setParam(QStringLiteral("id_smena"), line.recordId);
-    smena_gds_use.setParam(QStringLiteral("id_gds_use"), line.goodsId);
-    smena_gds_use.setParam(QStringLiteral("f_qty_use"), line.consumption);
-    smena_gds_use.setParam(QStringLiteral("id_cons_use"),
-                           line.lotId ? QVariant(*line.lotId)
-                                      : QVariant(QMetaType(QMetaType::LongLong)));
-    smena_gds_use.execute();
-    transaction.commit();
-    return std::nullopt;
+double MaterialStore::heldRemainder(qlonglong lotId)
+{
+    // Whoever takes from the lot waits here until the one before has
+    // committed, and then reads what that one left.
+    m_lotLock.close();
+    m_lotLock.setParam(QStringLiteral("id"), lotId);
+    m_lotLock.open();
+    m_lotLock.close();
+    m_remainder.close();
+    m_remainder.setParam(QStringLiteral("id"), lotId);
+    m_remainder.open();
+    const double remainder = m_remainder.number(QStringLiteral("rest"));
+    m_remainder.close();
+    return remainder;
 }
 
 WriteRefusal MaterialStore::remove(int recordId, int lineId)
 {
-    db::Transaction transaction(m_connection);
-    if (!m_record.holdUnaccepted(recordId))
-        return write_refusal::recordAcceptedMeanwhile();
-    SmenaIU.setParam(QStringLiteral("id"), lineId);
-    SmenaIU.setParam(QStringLiteral("id_smena"), recordId);
-    SmenaIU.execute();
-    transaction.commit();
-    return std::nullopt;
+    return m_record.writeHeld(recordId, [&]() -> WriteRefusal {
+        SmenaIU.setParam(QStringLiteral("id"), lineId);
+        SmenaIU.setParam(QStringLiteral("id_smena"), recordId);
+        SmenaIU.execute();
+        return std::nullopt;
+    });
 }

@@ -30,7 +30,9 @@ public:
     [[nodiscard]] WriteRefusal remove(int recordId, int lineId);
 
 private:
-    db::Connection& m_connection;
+    // What the lot holds, read with the lot held for the rest of the unit of work.
+    double heldRemainder(qlonglong lotId);
+
     RecordLock m_record;
     db::Query m_lotLock;
     db::Query m_remainder;

@@ -1,10 +1,23 @@
 #include "RecordLock.h"
 
 #include "EditorSql.h"
+#include "db/Transaction.h"
 
 RecordLock::RecordLock(db::Connection& connection)
-    : m_query(connection, editor_sql::lockUnaccepted())
+    : m_connection(connection)
+    , m_query(connection, editor_sql::lockUnaccepted())
 {
+}
+
+WriteRefusal RecordLock::writeHeld(int recordId, const std::function<WriteRefusal()>& write)
+{
+    db::Transaction transaction(m_connection);
+    if (!holdUnaccepted(recordId))
+        return write_refusal::recordAcceptedMeanwhile();
+    WriteRefusal refusal = write();
+    if (!refusal)
+        transaction.commit();
+    return refusal;
 }
 
 bool RecordLock::holdUnaccepted(int recordId)

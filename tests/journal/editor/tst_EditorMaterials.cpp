@@ -68,6 +68,11 @@ private slots:
                                  << "Расход ТМЦ не может быть 0!";
         QTest::newRow("empty") << ""
                                << "Расход ТМЦ не может быть 0!";
+        // Text that got past the field's filters some other way.
+        QTest::newRow("negative") << "-2"
+                                  << "Поле «Расход» не может быть отрицательным!";
+        QTest::newRow("exponent") << "1e0"
+                                  << "\"1e0\" не является числом (Расход)";
     }
     void consumptionIsCheckedAgainstTheLot()
     {
@@ -220,7 +225,7 @@ private slots:
         m_h->pickWorker(*m_h->editor->Button7, 102);
         m_h->admin.exec("select accounts_dep.smena__accept_row(" +
                         QString::number(m_h->editor->RecordId) + ")");
-        const QString before = state();
+        const QString before = m_h->admin.recordsSnapshot();
         m_h->app.messages.errors.clear();
         if (button == "Button5")
             addSteel("2");
@@ -232,7 +237,7 @@ private slots:
             m_h->editor->findChild<QPushButton*>(button)->click();
         QCOMPARE(m_h->app.messages.errors.size(), 1);
         QCOMPARE(m_h->app.messages.errors[0].text, acceptedMeanwhile);
-        QCOMPARE(state(), before);
+        QCOMPARE(m_h->admin.recordsSnapshot(), before);
     }
 
     // A brigade that leaves out the record's own worker would take his whole
@@ -242,12 +247,12 @@ private slots:
         m_h->pickWorker(*m_h->editor->Button7, 103);
         m_h->pickWorker(*m_h->editor->Button7, 104);
         m_h->app.messages.answers = {false};
-        const QString before = state();
+        const QString before = m_h->admin.recordsSnapshot();
         QVERIFY(editorOpenAfterSave());
         QCOMPARE(m_h->app.messages.questions.size(), 1);
         QCOMPARE(m_h->app.messages.questions[0].title, QStringLiteral("Бригада"));
         QVERIFY(m_h->app.messages.questions[0].text.startsWith("Рабочего позиции нет в бригаде"));
-        QCOMPARE(state(), before);
+        QCOMPARE(m_h->admin.recordsSnapshot(), before);
 
         m_h->app.messages.answers = {true};
         QVERIFY(!editorOpenAfterSave());
@@ -258,19 +263,6 @@ private slots:
     }
 
 private:
-    // Every record with its materials and members.
-    QString state()
-    {
-        return m_h->admin
-            .scalar("select (select string_agg(format('%s:%s:%s', id, w_id, kol_vo), ',' order "
-                    "by id) from accounts_dep.smena) || '|' || (select coalesce(string_agg("
-                    "format('%s:%s', id, f_qty_use), ',' order by id), '') from "
-                    "accounts_dep.smena_gds_use) || '|' || (select coalesce(string_agg("
-                    "format('%s:%s', id, id_person), ',' order by id), '') from "
-                    "accounts_dep.person_temp)")
-            .toString();
-    }
-
     // Presses the brigade's "Сохранить" in the shown editor; whether it stayed open.
     bool editorOpenAfterSave()
     {

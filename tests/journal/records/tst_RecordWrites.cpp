@@ -42,17 +42,6 @@ MaterialLine steel(double consumption)
     return line;
 }
 
-// What the record and everything hanging on it hold, to see that nothing changed.
-QString recordState(testdb::Admin& admin)
-{
-    return admin
-        .scalar("select (select string_agg(format('%s:%s:%s', id, w_id, kol_vo), ',' order by id) "
-                "from accounts_dep.smena) || '|' || (select coalesce(string_agg(format('%s:%s', "
-                "id, f_qty_use), ',' order by id), '') from accounts_dep.smena_gds_use) || '|' || "
-                "(select coalesce(string_agg(format('%s:%s', id, id_person), ',' order by id), '') "
-                "from accounts_dep.person_temp)")
-        .toString();
-}
 } // namespace
 
 class TestRecordWrites : public QObject {
@@ -90,14 +79,15 @@ private slots:
             [&] { return brigade.divide(record); },
         };
         m_admin.exec("update accounts_dep.smena set ok = 'ok' where id = 500");
-        const QString before = recordState(m_admin);
+        const QString before = m_admin.recordsSnapshot();
         QCOMPARE(writes[write]().value_or(QString()), write_refusal::recordAcceptedMeanwhile());
-        QCOMPARE(recordState(m_admin), before);
+        QCOMPARE(m_admin.recordsSnapshot(), before);
 
         // And the same writes go through while the record is open.
         m_admin.exec("update accounts_dep.smena set ok = 'no' where id = 500");
+        const QString open = m_admin.recordsSnapshot();
         QCOMPARE(writes[write]().value_or(QString()), QString());
-        QVERIFY(recordState(m_admin) != before);
+        QVERIFY(m_admin.recordsSnapshot() != open);
     }
 
     void deletedRecordIsRefusedToo()
