@@ -222,6 +222,9 @@ private slots:
         QCOMPARE(cell("AG3").value(QStringLiteral("value")).toDouble(), 29.0);
         QCOMPARE(cell("AG3").value(QStringLiteral("type")).toString(), QStringLiteral("n"));
         QCOMPARE(cell("AF4").value(QStringLiteral("value")).toDouble(), 0.0); // 31 March
+        // The user reads where the workbook went, whatever the desktop did with it.
+        QCOMPARE(m_app->messages.notes.size(), 1);
+        QCOMPARE(m_app->messages.notes.at(0).filePath, saved);
     }
 
     void rebuildFillsTheMonthFromTheRecords()

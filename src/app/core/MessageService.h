@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// How windows talk to the operator in message boxes; tests put a scripted one in.
+// How windows talk to the operator in message boxes and notes; tests put a
+// scripted one in.
 class MessageService {
 public:
     virtual ~MessageService() = default;
@@ -12,4 +13,7 @@ public:
                            const QString& title = QStringLiteral("Ошибка")) = 0;
     // A deletion question titled "Удаление" with Yes and No; true for Yes.
     virtual bool askDelete(const QString& text) = 0;
+    // A note that stops nothing: the text, and a way to open the folder that
+    // holds the file.
+    virtual void noteFile(const QString& text, const QString& filePath) = 0;
 };

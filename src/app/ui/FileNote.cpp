@@ -1,0 +1,63 @@
+#include "FileNote.h"
+
+#include "NamedButton.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QUrl>
+#include <QVBoxLayout>
+
+FileNote::FileNote(FolderOpener opener, QWidget* parent)
+    : QDialog(parent)
+    , m_opener(std::move(opener))
+{
+    setObjectName(QStringLiteral("FileNote"));
+    setWindowTitle(QStringLiteral("Выгрузка"));
+    setModal(false);
+    // The operator goes on typing where he was while the note is shown.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    NoteText = new QLabel(this);
+    NoteText->setObjectName(QStringLiteral("NoteText"));
+    NoteText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    OpenFolder = namedButton(this, "OpenFolder", QStringLiteral("Открыть папку"));
+    CloseNote = namedButton(this, "CloseNote", QStringLiteral("Закрыть"));
+    connect(OpenFolder, &QPushButton::clicked, this, &FileNote::openFolder);
+    connect(CloseNote, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OpenFolder);
+    buttons->addWidget(CloseNote);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(NoteText);
+    layout->addLayout(buttons);
+}
+
+bool FileNote::openWithDesktop(const QString& folder)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void FileNote::showFile(const QString& text, const QString& filePath)
+{
+    m_filePath = filePath;
+    NoteText->setText(text);
+    adjustSize();
+    show();
+    raise();
+}
+
+void FileNote::openFolder()
+{
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!m_opener(folder)) {
+        NoteText->setText(
+            NoteText->text() +
+            QStringLiteral("\nПапку %1 открыть не удалось.").arg(QDir::toNativeSeparators(folder)));
+        adjustSize();
+    }
+}
