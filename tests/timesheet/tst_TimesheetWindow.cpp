@@ -11,16 +11,32 @@
 #include <QComboBox>
 #include <QFont>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
 
 const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor MoneyGreen(0xC0, 0xDC, 0xC0);
+
+// Tells when the export shows its workbook, that is, when its last row is written.
+class WatchedSpreadsheet : public MemorySpreadsheet {
+public:
+    using MemorySpreadsheet::MemorySpreadsheet;
+    std::function<void()> onShown;
+
+protected:
+    void visibilityChanged(bool visible) override
+    {
+        if (visible && onShown)
+            onShown();
+    }
+};
 
 } // namespace
 
@@ -185,6 +201,56 @@ private slots:
         QCOMPARE(m_window->Button2->text(), QStringLiteral("Excel (2 из 2)"));
         QVERIFY(!m_window->H_Tabel.isOpen());
         QVERIFY(m_window->Button1->isEnabled());
+    }
+
+    // The operator closes the window while the rows are being written.
+    void closingDuringTheExportWaitsForIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("Выход") << QStringLiteral("Button4");
+        QTest::newRow("close button") << QStringLiteral("close");
+    }
+    void closingDuringTheExportWaitsForIt()
+    {
+        QFETCH(QString, how);
+        WatchedSpreadsheet sheet(m_app->messages);
+        m_app->context.spreadsheet = &sheet;
+        bool openWhenShown = false;
+        sheet.onShown = [&] { openWhenShown = m_window->isVisible(); };
+        m_window->prepare(QDate(2024, 3, 20));
+
+        TimesheetWindow* window = m_window.get();
+        QTimer::singleShot(0, window, [window, how] {
+            // Waiting in the queue until the export lets events through.
+            if (how == u"Esc")
+                QCoreApplication::postEvent(
+                    window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            else if (how == u"Button4")
+                QMetaObject::invokeMethod(
+                    window, [window] { window->Button4->click(); }, Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(
+                    window, [window] { window->close(); }, Qt::QueuedConnection);
+            window->Button2->click();
+        });
+        QCOMPARE(window->exec(), int(QDialog::Rejected));
+        QVERIFY(openWhenShown);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(sheet.activeSheet()->cell(1, 4)->text, QStringLiteral("Петров П.П."));
+        QCOMPARE(window->Button2->text(), QStringLiteral("Excel (2 из 2)"));
+        QVERIFY(!m_app->data.H_Tabel_1.isOpen());
+        QVERIFY(!window->H_Tabel.isOpen());
+
+        // The journal opens the window again as usual.
+        bool shownAgain = false;
+        QTimer::singleShot(0, window, [window, &shownAgain] {
+            shownAgain = window->isVisible();
+            window->Button4->click();
+        });
+        window->prepare(QDate(2024, 3, 20));
+        QCOMPARE(window->exec(), int(QDialog::Rejected));
+        QVERIFY(shownAgain);
     }
 
     void exportOfAnEmptyMonthWritesTheHeaderOnly()

@@ -51,6 +51,10 @@ public:
     db::Query H_Tabel;
     layouts::TimesheetLayout TForm15;
 
+    // Esc, "Выход" and the window's close button: while rows are still being
+    // written the window closes only once the export is done.
+    void reject() override;
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -67,4 +71,6 @@ private:
     std::array<TimesheetModel*, 3> m_models{};
     report::ShowPreview m_showPreview;
     bool m_choosing = false;
+    bool m_exporting = false;
+    bool m_closeAfterExport = false;
 };
