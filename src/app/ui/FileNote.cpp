@@ -2,6 +2,7 @@
 
 #include "NamedButton.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 FileNote::FileNote(FolderOpener opener, QWidget* parent)
     : QDialog(parent)
@@ -27,6 +29,8 @@ FileNote::FileNote(FolderOpener opener, QWidget* parent)
     CloseNote = namedButton(this, "CloseNote", QStringLiteral("Закрыть"));
     connect(OpenFolder, &QPushButton::clicked, this, &FileNote::openFolder);
     connect(CloseNote, &QPushButton::clicked, this, &QDialog::close);
+
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &FileNote::followActiveWindow);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -49,6 +53,17 @@ void FileNote::showFile(const QString& text, const QString& filePath)
     adjustSize();
     show();
     raise();
+}
+
+void FileNote::followActiveWindow()
+{
+    if (!isVisible() || (parentWidget() && parentWidget()->isVisible()))
+        return;
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || owner == this)
+        return;
+    setParent(owner, windowFlags());
+    show();
 }
 
 void FileNote::openFolder()

@@ -8,6 +8,9 @@ class QPushButton;
 
 // A note beside the work that says where a file was written. It stops
 // nothing and takes no focus; its button opens the folder that holds the file.
+// It belongs to the window it was shown over, since a modal window blocks all
+// windows but its own; when that window closes, the note moves to the window
+// the operator works in next, so that it still answers.
 class FileNote : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +31,7 @@ public:
 
 private:
     void openFolder();
+    void followActiveWindow();
 
     FolderOpener m_opener;
     QString m_filePath;

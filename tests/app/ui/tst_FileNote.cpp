@@ -87,6 +87,30 @@ private slots:
         QCOMPARE(owner, &window);
     }
 
+    // The export's window closes under the note: the note goes with the
+    // operator to the next window, where it still answers.
+    void noteFollowsTheOperatorWhenItsWindowCloses()
+    {
+        QWidget journal;
+        journal.show();
+        QDialog timesheet(&journal);
+        timesheet.show();
+        timesheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&timesheet));
+        m_messages->noteFile(bookNote, book);
+        FileNote* note = m_messages->note();
+        QCOMPARE(note->parentWidget(), &timesheet);
+
+        timesheet.hide();
+        journal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&journal));
+        QTRY_COMPARE(note->parentWidget(), &journal);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->NoteText->text(), bookNote);
+        note->OpenFolder->click();
+        QCOMPARE(m_opened, QStringList{QStringLiteral("/home/otk1/Документы/Выгрузки")});
+    }
+
 private:
     std::unique_ptr<WidgetMessageService> m_messages;
     QStringList m_opened;
