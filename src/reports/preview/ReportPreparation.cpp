@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QWindow>
 
 namespace report {
 
@@ -34,9 +35,9 @@ bool isUserInput(QEvent::Type type)
 
 // While the rows are laid out the event loop runs for the progress dialog
 // alone. The dialog shows only after a while, and until then no modality
-// guards the other windows: a click or a key meant for any of them is
-// dropped, so that no second action (a rebuild, another report) starts
-// inside this one.
+// guards the other windows: a click, a key or a close meant for any of them
+// is dropped, so that no second action (a rebuild, another report, closing
+// the window that waits for the report) starts inside this one.
 class OtherWindowsIgnored : public QObject {
 public:
     explicit OtherWindowsIgnored(const QWidget& progress)
@@ -51,6 +52,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Close) {
+            // The close button of a window's frame reaches the window before
+            // its widget; a close the program asks for is left alone.
+            const auto* window = qobject_cast<const QWindow*>(watched);
+            if (!window || !event->spontaneous() || window == m_progress.windowHandle())
+                return false;
+            event->ignore();
+            return true;
+        }
         if (!isUserInput(event->type()))
             return false;
         if (const auto* widget = qobject_cast<const QWidget*>(watched))

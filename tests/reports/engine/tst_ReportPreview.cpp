@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,7 +14,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 using namespace report;
 
@@ -27,6 +30,7 @@ private slots:
     void reportsAFileThatCannotBeWritten();
     void inputForOtherWindowsStartsNothingWhileLayingOut_data();
     void inputForOtherWindowsStartsNothingWhileLayingOut();
+    void windowManagersCloseWaitsForTheLayout();
     void progressDialogStillCancels();
 };
 
@@ -197,11 +201,31 @@ void ReportPreviewTest::inputForOtherWindowsStartsNothingWhileLayingOut()
     QCOMPARE(rebuilds, 0);
     QCoreApplication::processEvents();
     QCOMPARE(rebuilds, 0);
+    QVERIFY(window.isVisible());
 
     // Afterwards the window answers as before.
     postPress(*rebuild, mouse);
     QCoreApplication::processEvents();
     QCOMPARE(rebuilds, 1);
+}
+
+// The close button of the window's frame, pressed while the report is laid out.
+void ReportPreviewTest::windowManagersCloseWaitsForTheLayout()
+{
+    QDialog window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Handled by the first event processing of the layout, as the window
+    // system's close request is.
+    QTimer::singleShot(0, &window, [&window] { window.windowHandle()->close(); });
+    MemoryRowSource rows(
+        layout_fixtures::resultColumns(QString::fromUtf8(layouts::WorkersReportLayout::QuerySql)),
+        manyWorkerLines());
+    QVERIFY(prepareReport(layouts::WorkersReportLayout().definition(), rows, &window).ok());
+    QVERIFY(window.isVisible());
+    // The program's own close still works.
+    window.close();
+    QVERIFY(!window.isVisible());
 }
 
 void ReportPreviewTest::progressDialogStillCancels()
