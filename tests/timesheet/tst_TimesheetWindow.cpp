@@ -24,20 +24,6 @@ namespace {
 const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor MoneyGreen(0xC0, 0xDC, 0xC0);
 
-// Tells when the export shows its workbook, that is, when its last row is written.
-class WatchedSpreadsheet : public MemorySpreadsheet {
-public:
-    using MemorySpreadsheet::MemorySpreadsheet;
-    std::function<void()> onShown;
-
-protected:
-    void visibilityChanged(bool visible) override
-    {
-        if (visible && onShown)
-            onShown();
-    }
-};
-
 } // namespace
 
 // The month grids, the print and the export of the hour timesheet over March 2024.
@@ -214,10 +200,8 @@ private slots:
     void closingDuringTheExportWaitsForIt()
     {
         QFETCH(QString, how);
-        WatchedSpreadsheet sheet(m_app->messages);
-        m_app->context.spreadsheet = &sheet;
         bool openWhenShown = false;
-        sheet.onShown = [&] { openWhenShown = m_window->isVisible(); };
+        m_sheet->onShown = [&] { openWhenShown = m_window->isVisible(); };
         m_window->prepare(QDate(2024, 3, 20));
 
         TimesheetWindow* window = m_window.get();
@@ -237,7 +221,7 @@ private slots:
         QCOMPARE(window->exec(), int(QDialog::Rejected));
         QVERIFY(openWhenShown);
         QVERIFY(!window->isVisible());
-        QCOMPARE(sheet.activeSheet()->cell(1, 4)->text, QStringLiteral("Петров П.П."));
+        QCOMPARE(m_sheet->activeSheet()->cell(1, 4)->text, QStringLiteral("Петров П.П."));
         QCOMPARE(window->Button2->text(), QStringLiteral("Excel (2 из 2)"));
         QVERIFY(!m_app->data.H_Tabel_1.isOpen());
         QVERIFY(!window->H_Tabel.isOpen());

@@ -258,26 +258,15 @@ void TimesheetWindow::setActionsEnabled(bool enabled)
 
 void TimesheetWindow::reject()
 {
-    if (m_exporting) {
-        // Hidden now, the window would end its modal run under the export,
-        // which still writes rows and could not be shown again meanwhile.
-        m_closeAfterExport = true;
-        return;
-    }
-    QDialog::reject();
+    if (!m_export.holdsBack())
+        QDialog::reject();
 }
 
 void TimesheetWindow::Button2Click()
 {
     if (!m_ctx.spreadsheet)
         return;
-    m_closeAfterExport = false;
-    m_exporting = true;
-    const auto finish = qScopeGuard([this] {
-        m_exporting = false;
-        if (m_closeAfterExport)
-            reject();
-    });
+    const auto closeWhenDone = m_export.during([this] { reject(); });
     openMonthData();
     const auto close = qScopeGuard([this] { H_Tabel.close(); });
     // The window answers the user while the rows are written, but nothing may

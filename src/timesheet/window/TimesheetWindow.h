@@ -4,6 +4,7 @@
 #include "layouts/TimesheetLayout.h"
 #include "preview/ReportPreparation.h"
 #include "timesheet/TimesheetStore.h"
+#include "ui/CloseWhenDone.h"
 
 #include <QDialog>
 #include <array>
@@ -71,6 +72,5 @@ private:
     std::array<TimesheetModel*, 3> m_models{};
     report::ShowPreview m_showPreview;
     bool m_choosing = false;
-    bool m_exporting = false;
-    bool m_closeAfterExport = false;
+    CloseWhenDone m_export;
 };

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -329,6 +331,24 @@ private slots:
                                      "Панель|Сварка (цвет: 5)|Заготовки|" + fixed(0.5, 1) + "|2"}));
         QCOMPARE(m_window->Button6->text(), QStringLiteral("Excel (4 из 4)"));
         QVERIFY(!m_window->XLS_Rep.isOpen());
+    }
+
+    // The close button of the window's frame, pressed while the rows are written.
+    void closingDuringTheExportWaitsForIt()
+    {
+        bool openWhenShown = false;
+        m_sheet->onShown = [&] { openWhenShown = m_window->isVisible(); };
+        ReportWindow* window = m_window.get();
+        QTimer::singleShot(0, window, [window] {
+            // Handled once the export lets events through.
+            QTimer::singleShot(0, window, [window] { window->windowHandle()->close(); });
+            window->Button6->click();
+        });
+        QCOMPARE(window->exec(), int(QDialog::Rejected));
+        QVERIFY(openWhenShown);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->Button6->text(), QStringLiteral("Excel (4 из 4)"));
+        QVERIFY(!window->XLS_Rep.isOpen());
     }
 
     void exportCountsOnlyTheChosenKind()
