@@ -14,6 +14,10 @@ public:
     // A deletion question titled "Удаление" with Yes and No; true for Yes.
     virtual bool askDelete(const QString& text) = 0;
     // A note that stops nothing: the text, and a way to open the folder that
-    // holds the file.
-    virtual void noteFile(const QString& text, const QString& filePath) = 0;
+    // holds the file. A service without windows to show it on has no use for it.
+    virtual void noteFile(const QString& text, const QString& filePath)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(filePath);
+    }
 };
