@@ -19,20 +19,21 @@ double millisecondsOf(const std::function<void()>& work)
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 double medianMilliseconds(int runs, const std::function<void()>& work)
 {
     return interleavedMedians(runs, {work}).front();
 }
 
-std::vector<double> interleavedMedians(int runs, const std::vector<std::function<void()>>& paths)
+std::vector<std::vector<double>> interleavedTimes(int runs,
+                                                  const std::vector<std::function<void()>>& paths)
 {
     for (const auto& path : paths)
         path();
@@ -41,10 +42,23 @@ std::vector<double> interleavedMedians(int runs, const std::vector<std::function
         for (std::size_t p = 0; p < paths.size(); ++p)
             times[p].push_back(millisecondsOf(paths[p]));
     }
+    return times;
+}
+
+std::vector<double> interleavedMedians(int runs, const std::vector<std::function<void()>>& paths)
+{
     std::vector<double> medians;
-    for (const auto& t : times)
+    for (const auto& t : interleavedTimes(runs, paths))
         medians.push_back(median(t));
     return medians;
+}
+
+double medianRatio(const std::vector<double>& times, const std::vector<double>& floorTimes)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < times.size() && i < floorTimes.size(); ++i)
+        ratios.push_back(times[i] / floorTimes[i]);
+    return median(ratios);
 }
 
 PgConnection::PgConnection(const std::string& socketFolder)

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The data layer against bare ODBC calls on the same driver.
+constexpr double DriverRatioGoal = 1.2;
+
 // The large database of an earlier generation may lack the requisitions.
 void ensureRequisitions(const std::string& host)
 {
@@ -59,7 +62,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::string host = bench::requireEnv("PIECEWORK_BENCH_PGHOST");
-    const int runs = 21;
+    const int runs = 41;
     ensureRequisitions(host);
 
     const QString connectionString =
@@ -120,12 +123,14 @@ int main(int argc, char* argv[])
     long bareRows = 0;
     const auto bareWork = [&] { bareRows = bareDocs.run(checksum) + bareItems.run(checksum); };
 
-    // Turn about, so that every path meets the same load of a shared machine.
-    const std::vector<double> medians =
-        bench::interleavedMedians(runs, {layerWork, floorWork, bareWork});
-    const double layer = medians[0];
-    const double floor = medians[1];
-    const double driver = medians[2];
+    // Turn about, so that every path meets the same load of a shared machine;
+    // the ratios are the medians of each round's ratios, which a slow spell
+    // of the machine leaves alone.
+    const std::vector<std::vector<double>> times =
+        bench::interleavedTimes(runs, {layerWork, floorWork, bareWork});
+    const double layer = bench::median(times[0]);
+    const double floor = bench::median(times[1]);
+    const double driver = bench::median(times[2]);
     link.v_mnf_requisition_item.setFiltered(false);
     fetchedLines = link.v_mnf_requisition_item.rowCount();
 
@@ -134,8 +139,12 @@ int main(int argc, char* argv[])
     std::printf("data layer (ODBC): %.2f ms\n", layer);
     std::printf("libpq floor: %.2f ms (checksum %zu)\n", floor, checksum);
     std::printf("bare ODBC: %.2f ms (%ld rows), against libpq %.2f\n", driver, bareRows,
-                driver / floor);
-    std::printf("driver ratio: %.2f\n", layer / driver);
-    std::printf("ratio: %.2f\n", layer / floor);
+                bench::medianRatio(times[2], times[1]));
+    // The driver is part of this stack, so bare ODBC on it is the floor the
+    // data layer is held to; libpq shows what the driver itself costs.
+    const double driverRatio = bench::medianRatio(times[0], times[2]);
+    std::printf("ratio: %.2f (against libpq)\n", bench::medianRatio(times[0], times[1]));
+    std::printf("driver ratio: %.2f (goal: at most %.1f, %s)\n", driverRatio, DriverRatioGoal,
+                driverRatio <= DriverRatioGoal ? "met" : "not met");
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "timesheet_window/TimesheetExport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
@@ -32,6 +33,7 @@
 namespace {
 
 constexpr int Runs = 3;
+constexpr int ExportRounds = 201;
 
 void openPeriod(db::Query& query, const QDate& from, const QDate& to)
 {
@@ -184,24 +186,39 @@ void benchExport(DataModule& data, MessageService& messages, const QTemporaryDir
     month.setParam(QStringLiteral("mnth"), previous.month());
     month.setParam(QStringLiteral("yea"), previous.year());
     month.open();
-    XlsxSpreadsheet sheet(messages, dir.filePath(QStringLiteral("books")),
-                          [](const QString&) { return true; });
-    const double module = bench::medianMilliseconds(Runs, [&] {
+    const QString books = dir.filePath(QStringLiteral("books"));
+    const auto module = [&] {
+        // A module of its own each round, as in a new run of the program, so
+        // that the workbooks of earlier rounds neither pile up in memory nor
+        // lengthen the search for a free file name.
+        QString saved;
+        XlsxSpreadsheet sheet(messages, books, [&saved](const QString& path) {
+            saved = path;
+            return true;
+        });
         if (!timesheet_export::run(month, previous.month(), previous.year(), sheet,
                                    [](int, int) {})) {
             std::fprintf(stderr, "no workbook\n");
             std::exit(1);
         }
-    });
-    int book = 0;
-    const double direct = bench::medianMilliseconds(Runs, [&] {
-        writeDirectly(month, previous.month(), previous.year(),
-                      dir.filePath(QStringLiteral("direct%1.xlsx").arg(++book)));
-    });
+        QFile::remove(saved);
+    };
+    const QString directFile = dir.filePath(QStringLiteral("direct.xlsx"));
+    const auto direct = [&] {
+        writeDirectly(month, previous.month(), previous.year(), directFile);
+        QFile::remove(directFile);
+    };
+    // 50 to 150 ms a round: over 201 rounds the median of the rounds' ratios
+    // held within ±0.07 from run to run on a busy machine.
+    const std::vector<std::vector<double>> times =
+        bench::interleavedTimes(ExportRounds, {module, direct});
     std::printf("timesheet: %02d.%d, workers: %d\n", previous.month(), previous.year(),
                 month.rowCount());
-    std::printf("export: %.0f ms, libxlsxwriter: %.0f ms\n", module, direct);
-    std::printf("export ratio: %.2f\n", module / direct);
+    std::printf("export: %.1f ms, libxlsxwriter: %.1f ms (medians of %d rounds, paths "
+                "interleaved)\n",
+                bench::median(times[0]), bench::median(times[1]), ExportRounds);
+    std::printf("export ratio: %.2f (median of the rounds' ratios)\n",
+                bench::medianRatio(times[0], times[1]));
 }
 
 } // namespace

@@ -21,6 +21,20 @@ QStringList shown(const ScriptedMessages& messages)
     return lines;
 }
 
+// The notes about written files, each as the file it names and its text.
+QStringList noted(const ScriptedMessages& messages)
+{
+    QStringList lines;
+    for (const ScriptedMessages::Note& note : messages.notes)
+        lines << note.filePath + QStringLiteral(": ") + note.text;
+    return lines;
+}
+
+QString savedNote(const QString& path)
+{
+    return path + QStringLiteral(": Книга сохранена в файл\n") + QDir::toNativeSeparators(path);
+}
+
 QJsonObject cell(const QJsonValue& value, const QString& type, const QString& format, bool bold)
 {
     return QJsonObject{{QStringLiteral("value"), value},
@@ -115,6 +129,8 @@ private slots:
         const QString path = QDir(m_folder).filePath(QStringLiteral("Книга1.xlsx"));
         QCOMPARE(opener.opened, QStringList{path});
         QCOMPARE(shown(messages), QStringList());
+        // Whatever the desktop made of the file, the user reads where it is.
+        QCOMPARE(noted(messages), QStringList{savedNote(path)});
 
         READ_XLSX(contents, path);
         QCOMPARE(contents.value(QStringLiteral("sheets")).toArray(),
@@ -180,6 +196,8 @@ private slots:
         const QString fourth = folder.filePath(QStringLiteral("Книга4.xlsx"));
         QCOMPARE(opener.opened, (QStringList{second, third, third, fourth}));
         QCOMPARE(shown(messages), QStringList());
+        QCOMPARE(noted(messages), (QStringList{savedNote(second), savedNote(third),
+                                               savedNote(third), savedNote(fourth)}));
         QVERIFY(foreign.open(QIODevice::ReadOnly));
         QCOMPARE(foreign.readAll(), QByteArray("чужой файл"));
 
@@ -205,8 +223,10 @@ private slots:
         QCOMPARE(xls.XlsSetVisible(true), 1);
 
         const QString path = QDir(m_folder).filePath(QStringLiteral("Книга1.xlsx"));
-        QCOMPARE(shown(messages),
-                 QStringList{QStringLiteral("Ошибка: Книга сохранена в файл\n") + path +
+        // Said beside the work, not in a box the user must answer first.
+        QCOMPARE(shown(messages), QStringList());
+        QCOMPARE(noted(messages),
+                 QStringList{savedNote(path) +
                              QStringLiteral("\nно открыть её не удалось. Откройте этот файл в "
                                             "программе для работы с таблицами.")});
         READ_XLSX(contents, path);
@@ -256,6 +276,7 @@ private slots:
         QCOMPARE(
             shown(messages),
             QStringList{QStringLiteral("Ошибка: Не удалось сохранить книгу в папку\n") + m_folder});
+        QCOMPARE(noted(messages), QStringList());
         messages.errors.clear();
         // A new workbook has nowhere to go.
         QCOMPARE(xls.XlsOpen(QString()), -1);
@@ -295,6 +316,7 @@ private slots:
         QCOMPARE(xls.XlsSetVisible(true), 1);
         QCOMPARE(shown(messages),
                  QStringList{QStringLiteral("Ошибка: Не удалось сохранить книгу в файл\n") + path});
+        QCOMPARE(noted(messages), QStringList());
         QVERIFY(opener.opened.isEmpty());
     }
 

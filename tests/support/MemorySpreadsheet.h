@@ -2,6 +2,8 @@
 
 #include "spreadsheet/ModelSpreadsheet.h"
 
+#include <functional>
+
 // A spreadsheet application held in memory, for the tests of the exports:
 // every workbook, sheet and cell can be read back, and each failure of the
 // application can be switched on.
@@ -24,11 +26,18 @@ public:
     // The active workbook's sheet; null when there is none.
     [[nodiscard]] const Worksheet* activeSheet(int sheet = 1) const;
 
+    // Called when the application is shown, that is, at the end of an export.
+    std::function<void()> onShown;
+
 protected:
     bool reachApplication() override { return m_applicationAvailable; }
     bool canAddWorkbook(const QString&) override { return m_workbooksAddable; }
     bool canWriteCell() override { return !m_cellWritesFail; }
-    void visibilityChanged(bool) override {}
+    void visibilityChanged(bool visible) override
+    {
+        if (visible && onShown)
+            onShown();
+    }
 
 private:
     bool m_applicationAvailable = true;

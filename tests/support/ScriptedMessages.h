@@ -14,6 +14,10 @@ public:
         QString title;
         QString text;
     };
+    struct Note {
+        QString text;
+        QString filePath;
+    };
 
     void showError(const QString& text, const QString& title) override
     {
@@ -31,7 +35,13 @@ public:
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 
+    void noteFile(const QString& text, const QString& filePath) override
+    {
+        notes.append({text, filePath});
+    }
+
     QList<Shown> errors;
+    QList<Note> notes;
     QList<Shown> questions;
     QList<bool> answers;
     std::function<void()> onAsk; // what happens elsewhere while the question is open

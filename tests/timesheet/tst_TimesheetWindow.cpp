@@ -11,10 +11,12 @@
 #include <QComboBox>
 #include <QFont>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -187,6 +189,54 @@ private slots:
         QVERIFY(m_window->Button1->isEnabled());
     }
 
+    // The operator closes the window while the rows are being written.
+    void closingDuringTheExportWaitsForIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc") << QStringLiteral("Esc");
+        QTest::newRow("Выход") << QStringLiteral("Button4");
+        QTest::newRow("close button") << QStringLiteral("close");
+    }
+    void closingDuringTheExportWaitsForIt()
+    {
+        QFETCH(QString, how);
+        bool openWhenShown = false;
+        m_sheet->onShown = [&] { openWhenShown = m_window->isVisible(); };
+        m_window->prepare(QDate(2024, 3, 20));
+
+        TimesheetWindow* window = m_window.get();
+        QTimer::singleShot(0, window, [window, how] {
+            // Waiting in the queue until the export lets events through.
+            if (how == u"Esc")
+                QCoreApplication::postEvent(
+                    window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            else if (how == u"Button4")
+                QMetaObject::invokeMethod(
+                    window, [window] { window->Button4->click(); }, Qt::QueuedConnection);
+            else
+                QMetaObject::invokeMethod(
+                    window, [window] { window->close(); }, Qt::QueuedConnection);
+            window->Button2->click();
+        });
+        QCOMPARE(window->exec(), int(QDialog::Rejected));
+        QVERIFY(openWhenShown);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(m_sheet->activeSheet()->cell(1, 4)->text, QStringLiteral("Петров П.П."));
+        QCOMPARE(window->Button2->text(), QStringLiteral("Excel (2 из 2)"));
+        QVERIFY(!m_app->data.H_Tabel_1.isOpen());
+        QVERIFY(!window->H_Tabel.isOpen());
+
+        // The journal opens the window again as usual.
+        bool shownAgain = false;
+        QTimer::singleShot(0, window, [window, &shownAgain] {
+            shownAgain = window->isVisible();
+            window->Button4->click();
+        });
+        window->prepare(QDate(2024, 3, 20));
+        QCOMPARE(window->exec(), int(QDialog::Rejected));
+        QVERIFY(shownAgain);
+    }
+
     void exportOfAnEmptyMonthWritesTheHeaderOnly()
     {
         m_window->prepare(QDate(2024, 4, 10));
@@ -222,6 +272,9 @@ private slots:
         QCOMPARE(cell("AG3").value(QStringLiteral("value")).toDouble(), 29.0);
         QCOMPARE(cell("AG3").value(QStringLiteral("type")).toString(), QStringLiteral("n"));
         QCOMPARE(cell("AF4").value(QStringLiteral("value")).toDouble(), 0.0); // 31 March
+        // The user reads where the workbook went, whatever the desktop did with it.
+        QCOMPARE(m_app->messages.notes.size(), 1);
+        QCOMPARE(m_app->messages.notes.at(0).filePath, saved);
     }
 
     void rebuildFillsTheMonthFromTheRecords()

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// How windows talk to the operator in message boxes; tests put a scripted one in.
+// How windows talk to the operator in message boxes and notes; tests put a
+// scripted one in.
 class MessageService {
 public:
     virtual ~MessageService() = default;
@@ -14,4 +15,11 @@ public:
     virtual bool askDelete(const QString& text) = 0;
     // Any other question with Yes and No, No the default; true for Yes.
     virtual bool askQuestion(const QString& text, const QString& title) = 0;
+    // A note that stops nothing: the text, and a way to open the folder that
+    // holds the file. A service without windows to show it on has no use for it.
+    virtual void noteFile(const QString& text, const QString& filePath)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(filePath);
+    }
 };

@@ -14,3 +14,11 @@ inline int outputKindIndex(int naimen)
 {
     return naimen == 0 ? 0 : 1;
 }
+
+// The client-side filter on the column naimen that keeps the rows of one kind
+// item (0 finished goods, 1 blanks). It takes exactly the rows whose kind text
+// names that kind, so that the two kinds together are all the rows.
+inline QString outputKindFilter(int kindIndex)
+{
+    return kindIndex == 0 ? QStringLiteral("naimen=0") : QStringLiteral("naimen<>0");
+}

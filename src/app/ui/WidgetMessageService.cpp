@@ -3,6 +3,16 @@
 #include <QApplication>
 #include <QMessageBox>
 
+WidgetMessageService::WidgetMessageService(FileNote::FolderOpener opener)
+    : m_opener(std::move(opener))
+{
+}
+
+WidgetMessageService::~WidgetMessageService()
+{
+    delete m_note;
+}
+
 void WidgetMessageService::showError(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
@@ -21,4 +31,16 @@ bool WidgetMessageService::askQuestion(const QString& text, const QString& title
                     QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+void WidgetMessageService::noteFile(const QString& text, const QString& filePath)
+{
+    // A modal window blocks every window but its own children: the note
+    // belongs to the window the operator works in, so that its button answers.
+    QWidget* owner = QApplication::activeWindow();
+    if (m_note && m_note->parentWidget() != owner)
+        delete m_note;
+    if (!m_note)
+        m_note = new FileNote(m_opener, owner);
+    m_note->showFile(text, filePath);
 }

@@ -1,6 +1,6 @@
 #include "layouts/ProductsReportLayout.h"
 
-#include "LayoutParts.h"
+#include "SummaryReport.h"
 
 namespace layouts {
 
@@ -9,9 +9,6 @@ using report::Align;
 
 namespace {
 
-constexpr Column Kind{4.0, 40.0};
-constexpr Column Vid{44.0, 60.0};
-constexpr Column Note{104.0, 30.0};
 constexpr Column Mass{134.0, 26.0};
 constexpr Column Kolvo{160.0, 28.0};
 
@@ -26,45 +23,31 @@ ProductsReportLayout::ProductsReportLayout()
 
 report::ReportDefinition ProductsReportLayout::definition() const
 {
-    report::ReportDefinition d;
-    d.orientation = orientation();
-    d.reportHeader = {
-        reportHeader(title(),
-                     {
-                         text(QStringLiteral("Коробки"), Mass, Align::Right, Bold),
-                         text(QStringLiteral("Количество"), Kolvo, Align::Right, Bold),
-                     }),
-        spacer()};
-
-    report::Group product;
-    product.expression = QStringLiteral("nom");
-    product.keepHeaderWithFooter = true;
-    product.header = groupHeader(QStringLiteral("header:nom"), QStringLiteral("nom"), GroupFill);
-    product.footer.name = QStringLiteral("footer:nom");
-    product.footer.height = 5.5;
-    product.footer.cells = {
-        sum(QStringLiteral("nomMass"), QStringLiteral("SUM(mass)"), Mass),
-        sum(QStringLiteral("nomKolvo"), QStringLiteral("SUM(kolvo)"), Kolvo),
+    SummaryColumns columns;
+    columns.vid = {44.0, 60.0};
+    columns.note = {104.0, 30.0};
+    columns.headings = {
+        text(QStringLiteral("Коробки"), Mass, Align::Right, Bold),
+        text(QStringLiteral("Количество"), Kolvo, Align::Right, Bold),
     };
-    d.groups = {product};
-
-    d.detail.name = QStringLiteral("detail");
-    d.detail.cells = {
-        value(QStringLiteral("kind"), QString::fromUtf8(KindText), Kind, Align::Left, Regular),
-        value(QStringLiteral("vid"), QStringLiteral("vid"), Vid, Align::Left, Regular),
-        value(QStringLiteral("colorNote"), QString::fromUtf8(ColourNote), Note, Align::Left,
-              Regular),
+    columns.productFill = GroupFill;
+    columns.quantities = {
         value(QStringLiteral("mass"), QStringLiteral("mass"), Mass, Align::Right, Regular),
         value(QStringLiteral("kolvo"), QStringLiteral("kolvo"), Kolvo, Align::Right, Regular),
     };
-
-    d.reportFooter = {reportFooter({
+    columns.productSums = {
+        sum(QStringLiteral("nomMass"), QStringLiteral("SUM(mass)"), Mass),
+        sum(QStringLiteral("nomKolvo"), QStringLiteral("SUM(kolvo)"), Kolvo),
+    };
+    columns.totals = {
         value(QStringLiteral("totalMass"), QStringLiteral("SUM(mass)"), Mass, Align::Right,
               TotalStyle, QStringLiteral("#0")),
         value(QStringLiteral("totalKolvo"), QStringLiteral("SUM(kolvo)"), Kolvo, Align::Right,
               TotalStyle),
-    })};
-    d.pageFooter = pageNumberFooter(d.contentWidth());
+    };
+
+    report::ReportDefinition d = summaryReport(title(), columns);
+    d.orientation = orientation();
     return d;
 }
 

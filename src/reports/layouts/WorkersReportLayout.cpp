@@ -1,6 +1,6 @@
 #include "layouts/WorkersReportLayout.h"
 
-#include "LayoutParts.h"
+#include "SummaryReport.h"
 
 namespace layouts {
 
@@ -9,11 +9,22 @@ using report::Align;
 
 namespace {
 
-constexpr Column Kind{4.0, 40.0};
-constexpr Column Vid{44.0, 56.0};
-constexpr Column Note{100.0, 30.0};
 constexpr Column Kolvo{130.0, 25.0};
 constexpr Column Summa{155.0, 33.0};
+
+// The worker around the products: the worker's sum under them, ruled off.
+report::Group workerGroup()
+{
+    report::Group worker;
+    worker.expression = QStringLiteral("fio");
+    worker.header = groupHeader(QStringLiteral("header:fio"), QStringLiteral("fio"), GroupFill);
+    worker.footer.name = QStringLiteral("footer:fio");
+    worker.footer.height = 6.0;
+    worker.footer.frame = report::Frame::below();
+    worker.footer.cells = {sum(QStringLiteral("fioSumma"), QStringLiteral("SUM(summa)"), Summa,
+                               QStringLiteral("#0.00"))};
+    return worker;
+}
 
 } // namespace
 
@@ -26,47 +37,26 @@ WorkersReportLayout::WorkersReportLayout()
 
 report::ReportDefinition WorkersReportLayout::definition() const
 {
-    report::ReportDefinition d;
-    d.orientation = orientation();
-    d.reportHeader = {reportHeader(title(), {}), spacer()};
-
-    report::Group worker;
-    worker.expression = QStringLiteral("fio");
-    worker.header = groupHeader(QStringLiteral("header:fio"), QStringLiteral("fio"), GroupFill);
-    worker.footer.name = QStringLiteral("footer:fio");
-    worker.footer.height = 6.0;
-    worker.footer.frame = report::Frame::below();
-    worker.footer.cells = {sum(QStringLiteral("fioSumma"), QStringLiteral("SUM(summa)"), Summa,
-                               QStringLiteral("#0.00"))};
-
-    report::Group product;
-    product.expression = QStringLiteral("nom");
-    product.keepHeaderWithFooter = true;
-    product.header = groupHeader(QStringLiteral("header:nom"), QStringLiteral("nom"), Qt::white);
-    product.footer.name = QStringLiteral("footer:nom");
-    product.footer.height = 5.5;
-    product.footer.cells = {
-        sum(QStringLiteral("nomKolvo"), QStringLiteral("SUM(kolvo)"), Kolvo),
-        sum(QStringLiteral("nomSumma"), QStringLiteral("SUM(summa)"), Summa,
-            QStringLiteral("#0.000")),
-    };
-    d.groups = {worker, product};
-
-    d.detail.name = QStringLiteral("detail");
-    d.detail.cells = {
-        value(QStringLiteral("kind"), QString::fromUtf8(KindText), Kind, Align::Left, Regular),
-        value(QStringLiteral("vid"), QStringLiteral("vid"), Vid, Align::Left, Regular),
-        value(QStringLiteral("colorNote"), QString::fromUtf8(ColourNote), Note, Align::Left,
-              Regular),
+    SummaryColumns columns;
+    columns.vid = {44.0, 56.0};
+    columns.note = {100.0, 30.0};
+    columns.productFill = Qt::white;
+    columns.quantities = {
         value(QStringLiteral("kolvo"), QStringLiteral("kolvo"), Kolvo, Align::Right, Regular),
         value(QStringLiteral("summa"), QStringLiteral("summa"), Summa, Align::Right, Regular,
               QStringLiteral("#0.000")),
     };
+    columns.productSums = {
+        sum(QStringLiteral("nomKolvo"), QStringLiteral("SUM(kolvo)"), Kolvo),
+        sum(QStringLiteral("nomSumma"), QStringLiteral("SUM(summa)"), Summa,
+            QStringLiteral("#0.000")),
+    };
+    columns.totals = {value(QStringLiteral("totalSumma"), QStringLiteral("SUM(summa)"), Summa,
+                            Align::Right, TotalStyle, QStringLiteral("#0.00"))};
 
-    d.reportFooter = {
-        reportFooter({value(QStringLiteral("totalSumma"), QStringLiteral("SUM(summa)"), Summa,
-                            Align::Right, TotalStyle, QStringLiteral("#0.00"))})};
-    d.pageFooter = pageNumberFooter(d.contentWidth());
+    report::ReportDefinition d = summaryReport(title(), columns);
+    d.orientation = orientation();
+    d.groups.insert(d.groups.begin(), workerGroup());
     return d;
 }
 

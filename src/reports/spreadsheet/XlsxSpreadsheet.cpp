@@ -75,13 +75,14 @@ void XlsxSpreadsheet::visibilityChanged(bool visible)
         return;
     }
     saved.changes = book.changes;
-    if (!m_opener(saved.path)) {
-        messages().showError(QStringLiteral("Книга сохранена в файл\n%1\nно открыть её не удалось. "
-                                            "Откройте этот файл в программе для работы с "
-                                            "таблицами.")
-                                 .arg(QDir::toNativeSeparators(saved.path)),
-                             exportTitle);
-    }
+    // A desktop may take the file and still show nothing, so every export says
+    // where its workbook is, in a note that stops nothing.
+    QString note =
+        QStringLiteral("Книга сохранена в файл\n%1").arg(QDir::toNativeSeparators(saved.path));
+    if (!m_opener(saved.path))
+        note += QStringLiteral("\nно открыть её не удалось. Откройте этот файл в программе для "
+                               "работы с таблицами.");
+    messages().noteFile(note, saved.path);
 }
 
 QString XlsxSpreadsheet::targetPath(const Workbook& book)

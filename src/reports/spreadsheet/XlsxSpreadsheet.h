@@ -8,8 +8,9 @@
 
 // The spreadsheet module of a desktop without a spreadsheet application to
 // drive: the workbooks are filled in memory, and showing the application
-// saves the active workbook as an .xlsx file in the export folder and opens
-// it with the desktop's default program for that kind of file.
+// saves the active workbook as an .xlsx file in the export folder, opens it
+// with the desktop's default program for that kind of file and notes where
+// the file is.
 class XlsxSpreadsheet : public ModelSpreadsheet {
 public:
     // Opens a saved file for the user; false when no program could open it.

@@ -1,5 +1,7 @@
 #include "reports/ReportPeriod.h"
 
+#include "rules/OutputKind.h"
+
 namespace report_period {
 
 Period previousMonth(const QDate& today)
@@ -19,9 +21,9 @@ std::optional<QString> kindFilter(int kindIndex)
 {
     switch (kindIndex) {
     case 1:
-        return QStringLiteral("naimen=0");
+        return outputKindFilter(0);
     case 2:
-        return QStringLiteral("naimen=1");
+        return outputKindFilter(1);
     default:
         return std::nullopt;
     }

@@ -19,7 +19,8 @@ struct Period {
 [[nodiscard]] QString title(const QString& text, const Period& period);
 
 // The client-side filter on the output kind for the item of the kind choice:
-// none for "Все" (0), naimen=0 for finished goods (1), naimen=1 for blanks (2).
+// none for "Все" (0), finished goods (1), blanks (2), every operation whose kind
+// is not 0 counting as blanks, as its kind text reads.
 [[nodiscard]] std::optional<QString> kindFilter(int kindIndex);
 
 } // namespace report_period

@@ -45,7 +45,7 @@ ReportWindow::ReportWindow(AppContext& context, QWidget* parent)
             guardedSlot(m_ctx.guard, this, &ReportWindow::Button7Click));
     connect(Button6, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &ReportWindow::Button6Click));
-    connect(Button5, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button5, &QPushButton::clicked, this, &ReportWindow::reject);
 }
 
 void ReportWindow::buildControls()
@@ -176,10 +176,17 @@ void ReportWindow::Button7Click()
     printReport(TForm25, QStringLiteral("   Детальный отчет по заявкам за период с "));
 }
 
+void ReportWindow::reject()
+{
+    if (!m_export.holdsBack())
+        QDialog::reject();
+}
+
 void ReportWindow::Button6Click()
 {
     if (!m_ctx.spreadsheet)
         return;
+    const auto closeWhenDone = m_export.during([this] { reject(); });
     const WaitCursor wait;
     setPeriodAndKind(XLS_Rep);
     XLS_Rep.open();

@@ -7,6 +7,7 @@
 #include "layouts/WorkerDetailLayout.h"
 #include "layouts/WorkersReportLayout.h"
 #include "preview/ReportPreparation.h"
+#include "ui/CloseWhenDone.h"
 
 #include <QDialog>
 
@@ -35,6 +36,10 @@ public:
 
     // The index of the chosen kind: 0 all, 1 finished goods, 2 blanks.
     [[nodiscard]] int kindIndex() const;
+
+    // "Выход", Esc and the window's close button: during the export the
+    // window closes only once the last row is written.
+    void reject() override;
 
     QGroupBox* RadioGroup1;
     QRadioButton* RadioAll;
@@ -66,4 +71,5 @@ private:
 
     AppContext& m_ctx;
     report::ShowPreview m_showPreview;
+    CloseWhenDone m_export;
 };

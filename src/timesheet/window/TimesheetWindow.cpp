@@ -53,7 +53,7 @@ TimesheetWindow::TimesheetWindow(AppContext& context, QWidget* parent)
             guardedSlot(m_ctx.guard, this, &TimesheetWindow::Button6Click));
     connect(Button2, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &TimesheetWindow::Button2Click));
-    connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button4, &QPushButton::clicked, this, &TimesheetWindow::reject);
     connect(this, &QDialog::finished, this, [this] { closeGrids(); });
 }
 
@@ -256,10 +256,17 @@ void TimesheetWindow::setActionsEnabled(bool enabled)
         control->setEnabled(enabled);
 }
 
+void TimesheetWindow::reject()
+{
+    if (!m_export.holdsBack())
+        QDialog::reject();
+}
+
 void TimesheetWindow::Button2Click()
 {
     if (!m_ctx.spreadsheet)
         return;
+    const auto closeWhenDone = m_export.during([this] { reject(); });
     openMonthData();
     const auto close = qScopeGuard([this] { H_Tabel.close(); });
     // The window answers the user while the rows are written, but nothing may

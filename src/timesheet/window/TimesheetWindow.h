@@ -4,6 +4,7 @@
 #include "layouts/TimesheetLayout.h"
 #include "preview/ReportPreparation.h"
 #include "timesheet/TimesheetStore.h"
+#include "ui/CloseWhenDone.h"
 
 #include <QDialog>
 #include <array>
@@ -51,6 +52,10 @@ public:
     db::Query H_Tabel;
     layouts::TimesheetLayout TForm15;
 
+    // Esc, "Выход" and the window's close button: while rows are still being
+    // written the window closes only once the export is done.
+    void reject() override;
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -67,4 +72,5 @@ private:
     std::array<TimesheetModel*, 3> m_models{};
     report::ShowPreview m_showPreview;
     bool m_choosing = false;
+    CloseWhenDone m_export;
 };

@@ -20,6 +20,7 @@ private slots:
     void requisitionGroupsAndProductColumn();
     void timesheetHeadingOnEveryPage();
     void pageBreaksKeepGroupsTogether();
+    void pageBreaksInsideGroupsKeepTheRules();
 };
 
 namespace {
@@ -291,6 +292,108 @@ void ReportLayoutsTest::pageBreaksKeepGroupsTogether()
     }
     QCOMPARE(cellTexts(result.pages, QStringLiteral("totalSumma")),
              QStringList({QString::number(rows.size() * 2) + QStringLiteral(",00")}));
+}
+
+// Products longer than a page and workers whose products run over a page
+// break, so that pages end inside a product and inside a worker.
+void ReportLayoutsTest::pageBreaksInsideGroupsKeepTheRules()
+{
+    struct Product {
+        QString fio;
+        QString nom;
+        int lines;
+    };
+    std::vector<Product> products{{QStringLiteral("Андреев А.А."), QStringLiteral("Рама"), 80},
+                                  {QStringLiteral("Андреев А.А."), QStringLiteral("Щит"), 3},
+                                  {QStringLiteral("Борисов Б.Б."), QStringLiteral("Рама"), 30},
+                                  {QStringLiteral("Борисов Б.Б."), QStringLiteral("Стойка"), 30},
+                                  {QStringLiteral("Борисов Б.Б."), QStringLiteral("Щит"), 30}};
+    for (int worker = 1; worker <= 20; ++worker) {
+        const QString fio = QStringLiteral("Работник %1").arg(worker, 2, 10, QLatin1Char('0'));
+        products.push_back({fio, QStringLiteral("Рама"), worker * 5 % 13 + 1});
+        products.push_back({fio, QStringLiteral("Щит"), worker * 3 % 7 + 1});
+    }
+
+    QList<QVariantList> rows;
+    QStringList operations;
+    QStringList productQuantities;
+    QStringList productSums;
+    QStringList workerSums;
+    double workerSum = 0.0;
+    double total = 0.0;
+    for (size_t p = 0; p < products.size(); ++p) {
+        int quantity = 0;
+        double sum = 0.0;
+        for (int line = 0; line < products[p].lines; ++line) {
+            const QString operation = QStringLiteral("Операция %1").arg(operations.size() + 1);
+            const int kolvo = int(operations.size() % 4) + 1;
+            const double summa = kolvo * 0.25;
+            rows << QVariantList{
+                products[p].fio, double(kolvo), summa, operation, products[p].nom, 0, 0};
+            operations << operation;
+            quantity += kolvo;
+            sum += summa;
+        }
+        productQuantities << QString::number(quantity);
+        productSums << QString::number(sum, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+        workerSum += sum;
+        total += sum;
+        if (p + 1 == products.size() || products[p + 1].fio != products[p].fio) {
+            workerSums
+                << QString::number(workerSum, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+            workerSum = 0.0;
+        }
+    }
+
+    const layouts::WorkersReportLayout layout;
+    const ReportDefinition definition = layout.definition();
+    const LayoutResult result = layOut(layout, rows);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const std::vector<Page>& pages = result.pages.pages;
+
+    bool breakInsideProduct = false;
+    bool breakInsideWorker = false;
+    for (int p = 0; p < int(pages.size()); ++p) {
+        const Page& page = pages[p];
+        std::vector<PlacedBand> body = page.bands;
+        QCOMPARE(body.back().name, QStringLiteral("pageFooter"));
+        const double bottom = body.back().top;
+        body.pop_back();
+        if (p == 0)
+            body.erase(body.begin(), body.begin() + 2); // the report header and its spacer
+        QVERIFY(!body.empty());
+        const QString context =
+            QStringLiteral("page %1: %2").arg(p + 1).arg(bandNames(page).join(QLatin1Char(' ')));
+        QVERIFY2(!body.back().name.startsWith(QLatin1String("header:")), qPrintable(context));
+        QVERIFY2(!body.front().name.startsWith(QLatin1String("footer:")), qPrintable(context));
+        QVERIFY2(body.front().name != u"reportFooter", qPrintable(context));
+        QVERIFY2(body.back().top + body.back().height <= bottom + 1e-6, qPrintable(context));
+        // A product header leaves room for a line and the product's footer.
+        for (const PlacedBand& band : body) {
+            if (band.name == u"header:nom")
+                QVERIFY2(band.top + band.height + definition.detail.height +
+                                 definition.groups[1].footer.height <=
+                             bottom + 1e-6,
+                         qPrintable(context));
+        }
+        if (p > 0) {
+            breakInsideProduct |= body.front().name == u"detail";
+            breakInsideWorker |= body.front().name == u"header:nom";
+        }
+        QCOMPARE(cellTexts(page, QStringLiteral("PAGENUMBER")),
+                 QStringList{QString::number(p + 1)});
+    }
+    QVERIFY(breakInsideProduct);
+    QVERIFY(breakInsideWorker);
+
+    // Every line once, in order, and every sum over its whole group.
+    QCOMPARE(cellTexts(result.pages, QStringLiteral("vid")), operations);
+    QCOMPARE(cellTexts(result.pages, QStringLiteral("nomKolvo")), productQuantities);
+    QCOMPARE(cellTexts(result.pages, QStringLiteral("nomSumma")), productSums);
+    QCOMPARE(cellTexts(result.pages, QStringLiteral("fioSumma")), workerSums);
+    QCOMPARE(
+        cellTexts(result.pages, QStringLiteral("totalSumma")),
+        QStringList{QString::number(total, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))});
 }
 
 QTEST_GUILESS_MAIN(ReportLayoutsTest)

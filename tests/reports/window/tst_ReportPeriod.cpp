@@ -1,5 +1,7 @@
+#include "db/RowFilter.h"
 #include "reports/ProductExport.h"
 #include "reports/ReportPeriod.h"
+#include "rules/OutputKind.h"
 
 #include <QtTest>
 
@@ -42,13 +44,39 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::newRow("all") << 0 << QString();
         QTest::newRow("finished goods") << 1 << QStringLiteral("naimen=0");
-        QTest::newRow("blanks") << 2 << QStringLiteral("naimen=1");
+        QTest::newRow("blanks") << 2 << QStringLiteral("naimen<>0");
     }
     void kindChoiceFiltersOnNaimen()
     {
         QFETCH(int, index);
         QFETCH(QString, filter);
         QCOMPARE(report_period::kindFilter(index).value_or(QString()), filter);
+    }
+
+    // Every operation falls under exactly the kind its text names, so that
+    // "Все" is always "Готовая продукция" and "Заготовки" together.
+    void kindChoiceAgreesWithTheKindText_data()
+    {
+        QTest::addColumn<int>("naimen");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("finished goods") << 0 << QStringLiteral("Готовая продукция");
+        QTest::newRow("blanks") << 1 << QStringLiteral("Заготовки");
+        QTest::newRow("unknown kind 2") << 2 << QStringLiteral("Заготовки");
+        QTest::newRow("negative kind") << -1 << QStringLiteral("Заготовки");
+    }
+    void kindChoiceAgreesWithTheKindText()
+    {
+        QFETCH(int, naimen);
+        QFETCH(QString, text);
+        QCOMPARE(outputKindText(naimen), text);
+        const QStringList fields{QStringLiteral("naimen")};
+        const QList<QVariant> row{naimen};
+        const bool finished =
+            db::RowFilter::compile(*report_period::kindFilter(1), fields).matches(row);
+        const bool blanks =
+            db::RowFilter::compile(*report_period::kindFilter(2), fields).matches(row);
+        QCOMPARE(finished, text == QStringLiteral("Готовая продукция"));
+        QCOMPARE(blanks, text == QStringLiteral("Заготовки"));
     }
 
     void operationCellNamesTheColour_data()

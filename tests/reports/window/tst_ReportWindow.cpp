@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -44,6 +47,22 @@ QString fixed(double value, int decimals)
 // The period reports and the output by product over March 2024 of a small workshop.
 class TestReportWindow : public QObject {
     Q_OBJECT
+
+    // A record of March linked to the requisition, on an operation of kind 2;
+    // the returned guard removes both again.
+    auto addRecordOfUnknownKind()
+    {
+        m_admin.exec("insert into accounts_dep.oper(id, vid, naimen, i_id) values (3, 1, 2, 1)");
+        m_admin.exec(
+            "insert into accounts_dep.smena(w_id, o_id, i_id, cena, kol_vo, brak, data, smena, "
+            "color, prize, id_doc, time, ok) values "
+            "(102, 3, 1, 3.0, 5, 0, '2024-03-20', 1, 0, 0, 1, 8, 'ok')");
+        return qScopeGuard([this] {
+            m_admin.exec("delete from accounts_dep.smena where o_id = 3");
+            m_admin.exec("delete from accounts_dep.oper where id = 3");
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -129,7 +148,8 @@ private slots:
 
         QString where = QStringLiteral("s.data >= '2024-03-01' and s.data < '2024-04-01'");
         if (kind > 0)
-            where += QStringLiteral(" and o.naimen = %1").arg(kind - 1);
+            where += kind == 1 ? QStringLiteral(" and o.naimen = 0")
+                               : QStringLiteral(" and o.naimen <> 0");
         if (requisitionsOnly)
             where += QStringLiteral(" and s.id_doc in (select id from mnf_doc.doc)");
         const double expected =
@@ -145,6 +165,68 @@ private slots:
         QCOMPARE(m_shown.size(), size_t(1));
         QCOMPARE(page_inspection::trimmedCellTexts(m_shown.front().pages, cell),
                  QStringList{fixed(expected, decimals)});
+    }
+
+    // An operation of a kind other than 0 and 1 counts as blanks, so that
+    // every report's total under "Все" is the totals of the two kinds together.
+    void allIsFinishedGoodsAndBlanksTogether_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("blankLines");
+        // Two blanks records of kind 1 without a requisition, one of kind 2 with one.
+        QTest::newRow("workers") << "Button4"
+                                 << "totalSumma" << 3;
+        QTest::newRow("products") << "Button2"
+                                  << "totalKolvo" << 3;
+        QTest::newRow("worker detail") << "Button1"
+                                       << "totalSumma" << 3;
+        QTest::newRow("product detail") << "Button3"
+                                        << "totalSumma" << 3;
+        QTest::newRow("requisitions") << "Button7"
+                                      << "totalSumma" << 1;
+    }
+    void allIsFinishedGoodsAndBlanksTogether()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, cell);
+        QFETCH(int, blankLines);
+        const auto removeRecord = addRecordOfUnknownKind();
+        QRadioButton* radios[] = {m_window->RadioAll, m_window->RadioFinished,
+                                  m_window->RadioBlanks};
+        double totals[3] = {};
+        QStringList blankKinds;
+        for (int kind = 0; kind <= 2; ++kind) {
+            m_shown.clear();
+            radios[kind]->setChecked(true);
+            m_window->findChild<QPushButton*>(button)->click();
+            QVERIFY2(m_app->messages.errors.isEmpty(),
+                     qPrintable(m_app->messages.errors.value(0).text));
+            QCOMPARE(m_shown.size(), size_t(1));
+            const QStringList total =
+                page_inspection::trimmedCellTexts(m_shown.front().pages, cell);
+            QCOMPARE(total.size(), 1);
+            bool number = false;
+            totals[kind] = QLocale().toDouble(total.front(), &number);
+            QVERIFY2(number, qPrintable(total.front()));
+            if (kind == 2)
+                blankKinds = page_inspection::trimmedCellTexts(m_shown.front().pages,
+                                                               QStringLiteral("kind"));
+        }
+        QCOMPARE(totals[0], totals[1] + totals[2]);
+        QCOMPARE(blankKinds, QStringList(blankLines, QStringLiteral("Заготовки")));
+    }
+
+    void exportTakesAnUnknownKindAsBlanks()
+    {
+        const auto removeRecord = addRecordOfUnknownKind();
+        m_window->RadioBlanks->setChecked(true);
+        m_window->Button6->click();
+        QCOMPARE(m_window->Button6->text(), QStringLiteral("Excel (3 из 3)"));
+        const Worksheet* sheet = m_sheet->activeSheet();
+        QVERIFY(sheet);
+        for (int row = 2; row <= 4; ++row)
+            QCOMPARE(sheet->cell(3, row)->text, QStringLiteral("Заготовки"));
     }
 
     void titleNamesThePeriod()
@@ -249,6 +331,24 @@ private slots:
                                      "Панель|Сварка (цвет: 5)|Заготовки|" + fixed(0.5, 1) + "|2"}));
         QCOMPARE(m_window->Button6->text(), QStringLiteral("Excel (4 из 4)"));
         QVERIFY(!m_window->XLS_Rep.isOpen());
+    }
+
+    // The close button of the window's frame, pressed while the rows are written.
+    void closingDuringTheExportWaitsForIt()
+    {
+        bool openWhenShown = false;
+        m_sheet->onShown = [&] { openWhenShown = m_window->isVisible(); };
+        ReportWindow* window = m_window.get();
+        QTimer::singleShot(0, window, [window] {
+            // Handled once the export lets events through.
+            QTimer::singleShot(0, window, [window] { window->windowHandle()->close(); });
+            window->Button6->click();
+        });
+        QCOMPARE(window->exec(), int(QDialog::Rejected));
+        QVERIFY(openWhenShown);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->Button6->text(), QStringLiteral("Excel (4 из 4)"));
+        QVERIFY(!window->XLS_Rep.isOpen());
     }
 
     void exportCountsOnlyTheChosenKind()
