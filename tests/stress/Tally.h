@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QTextStream>
+#include <exception>
+
+// What the operators' actions came to, and the texts the operator would have read.
+class Tally {
+public:
+    enum class Kind { Refusal, Error, Unexpected };
+
+    void countOperation() { ++m_operations; }
+    // A message the client showed by itself during an action.
+    void shown(const QString& text);
+    // An exception that ended an action.
+    void failed(const std::exception_ptr& error);
+    // A refusal the client reports through a return value rather than a message.
+    void refused(const QString& label) { add(Kind::Refusal, label); }
+
+    int operations() const { return m_operations; }
+    int count(Kind kind) const { return m_counts.value(kind); }
+    // True when the last action ended on a lost or unreachable server.
+    bool lastWasConnectionLoss() const { return m_lastConnectionLoss; }
+    void resetLast() { m_lastConnectionLoss = false; }
+
+    // operations N / refusals R / errors E / unexpected U, then one line per text.
+    void write(QTextStream& out) const;
+
+private:
+    void add(Kind kind, const QString& text);
+
+    int m_operations = 0;
+    QMap<Kind, int> m_counts;
+    QMap<std::pair<Kind, QString>, int> m_texts;
+    bool m_lastConnectionLoss = false;
+};
