@@ -6,6 +6,8 @@
 #include "editor/EditorSql.h"
 #include "editor/FieldRules.h"
 
+#include <cmath>
+
 ClientEditorWrites::ClientEditorWrites(DataModule& data, MessageService& messages)
     : m_messages(messages)
     , m_lots(data.ADO_DB, editor_sql::lots())
@@ -17,7 +19,7 @@ ClientEditorWrites::ClientEditorWrites(DataModule& data, MessageService& message
 
 ClientEditorWrites::~ClientEditorWrites() = default;
 
-void ClientEditorWrites::addMaterial(int recordId, int goodsId, double share)
+void ClientEditorWrites::addMaterial(int recordId, int goodsId, double amount)
 {
     // The material dialog: the goods chosen, its lots listed, the first one
     // current, the consumption typed, checked against that lot, written.
@@ -26,7 +28,8 @@ void ClientEditorWrites::addMaterial(int recordId, int goodsId, double share)
     m_lots.setParam(QStringLiteral("id_smena"), recordId);
     m_lots.open();
     const double remainder = m_lots.isEmpty() ? 0 : m_lots.number(QStringLiteral("f_cons_qty"));
-    const double consumption = qRound64(remainder * share * 1000) / 1000.0;
+    // What the lot shows is typed with three decimals, never above it.
+    const double consumption = amount == wholeLot ? std::floor(remainder * 1000) / 1000.0 : amount;
     if (const auto refusal = field_rules::consumptionRefusal(consumption, remainder)) {
         m_messages.showError(*refusal);
         return;

@@ -17,7 +17,7 @@ public:
     ClientEditorWrites(DataModule& data, MessageService& messages);
     ~ClientEditorWrites() override;
 
-    void addMaterial(int recordId, int goodsId, double share) override;
+    void addMaterial(int recordId, int goodsId, double amount) override;
     void removeMaterial(int recordId, int pick) override;
     void divide(int recordId, const QList<int>& personIds, int dropPick) override;
 

@@ -10,9 +10,11 @@ class EditorWrites {
 public:
     virtual ~EditorWrites() = default;
 
-    // Adds a material line of `goodsId` taking `share` (0 to 1] of the
-    // remainder of the first lot offered, as typed in the material dialog.
-    virtual void addMaterial(int recordId, int goodsId, double share) = 0;
+    // Adds a material line of `goodsId` from the first lot offered, `amount`
+    // typed in the material dialog, or all the lot shows as left when it is
+    // wholeLot.
+    static constexpr double wholeLot = -1;
+    virtual void addMaterial(int recordId, int goodsId, double amount) = 0;
     // Removes the material line at `pick` (modulo their number), if any.
     virtual void removeMaterial(int recordId, int pick) = 0;
     // Lists `personIds` as the record's brigade, removes the member at

@@ -26,33 +26,36 @@ Operator::Operator(const Setup& setup)
 void Operator::act()
 {
     using Action = void (Operator::*)();
-    // Weighted: saves and materials are what operators do most.
-    static const std::array<std::pair<Action, int>, 8> actions = {{
-        {&Operator::addRecord, 5},
-        {&Operator::changeRecord, 3},
-        {&Operator::deleteRecord, 1},
-        {&Operator::acceptRecord, 3},
-        {&Operator::addMaterial, 4},
-        {&Operator::removeMaterial, 2},
-        {&Operator::divideRecord, 1},
-        {&Operator::rebuildMonth, 1},
+    struct Choice {
+        Action action;
+        const char* name;
+        int weight; // saves and materials are what operators do most
+    };
+    static const std::array<Choice, 8> choices = {{
+        {&Operator::addRecord, "add record", 5},
+        {&Operator::changeRecord, "change record", 3},
+        {&Operator::deleteRecord, "delete record", 1},
+        {&Operator::acceptRecord, "accept record", 3},
+        {&Operator::addMaterial, "add material", 4},
+        {&Operator::removeMaterial, "remove material", 2},
+        {&Operator::divideRecord, "divide brigade", 1},
+        {&Operator::rebuildMonth, "rebuild month", 1},
     }};
     int total = 0;
-    for (const auto& entry : actions)
-        total += entry.second;
+    for (const Choice& choice : choices)
+        total += choice.weight;
     int roll = pick(total);
-    Action chosen = actions.front().first;
-    for (const auto& entry : actions) {
-        if (roll < entry.second) {
-            chosen = entry.first;
+    const Choice* chosen = &choices.front();
+    for (const Choice& choice : choices) {
+        if (roll < choice.weight) {
+            chosen = &choice;
             break;
         }
-        roll -= entry.second;
+        roll -= choice.weight;
     }
-    m_setup.tally.resetLast();
-    m_setup.tally.countOperation();
+    m_setup.tally.begin(QString::fromLatin1(chosen->name));
     try {
-        (this->*chosen)();
+        (this->*chosen->action)();
     } catch (...) {
         m_setup.tally.failed(std::current_exception());
     }
@@ -143,7 +146,7 @@ void Operator::changeRecord()
         values.shift = moved.shift;
     }
     if (!m_setup.records.update(journal->integer(QStringLiteral("id")), values))
-        m_setup.tally.refused(QStringLiteral("record accepted or deleted meanwhile, not saved"));
+        m_setup.tally.refused(QStringLiteral("accepted or deleted meanwhile, not saved"));
 }
 
 void Operator::deleteRecord()
@@ -172,9 +175,10 @@ void Operator::addMaterial()
     int shift = 0;
     if (!pickOpenRecord(journal, shift))
         return;
-    const double share = pick(2) == 0 ? 1.0 : (1 + pick(100)) / 100.0;
+    // Now and then all that is left of the lot, mostly a few kilograms.
+    const double amount = pick(8) == 0 ? EditorWrites::wholeLot : (1 + pick(50)) / 10.0;
     m_setup.writes.addMaterial(journal->integer(QStringLiteral("id")),
-                               m_setup.shop.goods.at(pick(m_setup.shop.goods.size())), share);
+                               m_setup.shop.goods.at(pick(m_setup.shop.goods.size())), amount);
 }
 
 void Operator::removeMaterial()

@@ -38,10 +38,13 @@ SharedWorkshop SharedWorkshop::read(db::Connection& connection, const QList<QDat
                                 qRound64(operations.number(QStringLiteral("id_doc"))),
                                 qRound64(operations.number(QStringLiteral("id_doc_item")))});
 
+    // Goods with a few hundred to a few thousand left in their lots: enough to
+    // last a run, little enough that the operators draw some lots dry.
     db::Query goods(connection,
-                    QStringLiteral("select g.id from accounts_dep.v_cmn_gds_in g where exists "
-                                   "(select 1 from cmn_gds_and_srv.consignment c where c.id_gds "
-                                   "= g.id) order by g.id limit 2"));
+                    QStringLiteral("select g.id from accounts_dep.v_cmn_gds_in g join "
+                                   "cmn_gds_and_srv.consignment c on c.id_gds = g.id group by "
+                                   "g.id having sum(accounts_dep.consignment_rest(c.id)) between "
+                                   "300 and 5000 order by g.id limit 3"));
     goods.open();
     for (bool more = goods.first(); more; more = goods.next())
         shop.goods.append(goods.integer(QStringLiteral("id")));

@@ -27,8 +27,8 @@ struct SharedWorkshop {
     QList<Operation> operations;
     QList<int> goods; // materials whose lots the records draw on
 
-    // Reads the workers of `codes` and the first few operations with a
-    // requisition line and goods with lots; the reference data stays as it is.
+    // Reads the workers of `codes`, the first few operations with a requisition
+    // line and a few goods with lots; the reference data stays as it is.
     static SharedWorkshop read(db::Connection& connection, const QList<QDate>& dates,
                                const QList<int>& codes);
 };

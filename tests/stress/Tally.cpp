@@ -38,7 +38,7 @@ QString withoutNumbers(QString text)
 void Tally::add(Kind kind, const QString& text)
 {
     ++m_counts[kind];
-    ++m_texts[{kind, firstLine(text)}];
+    ++m_texts[{kind, m_action + QStringLiteral(": ") + firstLine(text)}];
 }
 
 void Tally::shown(const QString& text)

@@ -10,7 +10,13 @@ class Tally {
 public:
     enum class Kind { Refusal, Error, Unexpected };
 
-    void countOperation() { ++m_operations; }
+    // Starts an action: what follows is counted under its name.
+    void begin(const QString& action)
+    {
+        ++m_operations;
+        m_action = action;
+        m_lastConnectionLoss = false;
+    }
     // A message the client showed by itself during an action.
     void shown(const QString& text);
     // An exception that ended an action.
@@ -22,9 +28,9 @@ public:
     int count(Kind kind) const { return m_counts.value(kind); }
     // True when the last action ended on a lost or unreachable server.
     bool lastWasConnectionLoss() const { return m_lastConnectionLoss; }
-    void resetLast() { m_lastConnectionLoss = false; }
 
-    // operations N / refusals R / errors E / unexpected U, then one line per text.
+    // operations N / refusals R / errors E / unexpected U, then one line per
+    // action and text.
     void write(QTextStream& out) const;
 
 private:
@@ -32,6 +38,7 @@ private:
 
     int m_operations = 0;
     QMap<Kind, int> m_counts;
-    QMap<std::pair<Kind, QString>, int> m_texts;
+    QMap<std::pair<Kind, QString>, int> m_texts; // by kind, then "action: text"
+    QString m_action;
     bool m_lastConnectionLoss = false;
 };
