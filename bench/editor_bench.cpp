@@ -8,9 +8,9 @@
 #include "BenchSupport.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
-#include "editor/EditorSql.h"
 #include "editor/LookupCombo.h"
 #include "editor/RequisitionLink.h"
+#include "records/EditorSql.h"
 
 #include <QApplication>
 #include <QFile>

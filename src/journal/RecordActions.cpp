@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/MessageService.h"
+#include "db/Transaction.h"
 #include "timesheet/TimesheetStore.h"
 
 namespace {
@@ -14,6 +15,7 @@ RecordActions::RecordActions(DataModule& data, MessageService& messages, Timeshe
                                        "sgu where sgu.id_smena = :id_smena"))
     , smena_accept_row(data.ADO_DB, QStringLiteral("select accounts_dep.smena__accept_row(:id)"))
     , m_data(data)
+    , m_lock(data.ADO_DB)
     , m_messages(messages)
     , m_timesheet(timesheet)
 {
@@ -27,19 +29,33 @@ void RecordActions::accept(db::Query& shiftQuery)
     if (shiftQuery.text(QStringLiteral("ok")) == acceptedMark)
         return;
     const int id = shiftQuery.integer(QStringLiteral("id"));
-    smena_gds_use_cnt.close();
-    smena_gds_use_cnt.setParam(QStringLiteral("id_smena"), id);
-    smena_gds_use_cnt.open();
-    if (!(smena_gds_use_cnt.integer(QStringLiteral("id_cnt")) > 0)) {
+    // Accepted or deleted by another operator meanwhile: the reload shows it.
+    if (acceptHeld(id) == Acceptance::NoMaterials) {
         m_messages.showError(QStringLiteral("Не заведен расход ТМЦ!"));
         return;
     }
-    smena_accept_row.setParam(QStringLiteral("id"), id);
-    smena_accept_row.execute();
     // Back to the accepted record itself: the reload drops a sort, so its row
     // number may now belong to another record.
     shiftQuery.reopen();
     shiftQuery.locate(QStringLiteral("id"), id);
+}
+
+RecordActions::Acceptance RecordActions::acceptHeld(int id)
+{
+    db::Transaction transaction(m_data.ADO_DB);
+    if (!m_lock.holdUnaccepted(id))
+        return Acceptance::AlreadyGone;
+    smena_gds_use_cnt.close();
+    smena_gds_use_cnt.setParam(QStringLiteral("id_smena"), id);
+    smena_gds_use_cnt.open();
+    const bool hasMaterials = smena_gds_use_cnt.integer(QStringLiteral("id_cnt")) > 0;
+    smena_gds_use_cnt.close();
+    if (!hasMaterials)
+        return Acceptance::NoMaterials;
+    smena_accept_row.setParam(QStringLiteral("id"), id);
+    smena_accept_row.execute();
+    transaction.commit();
+    return Acceptance::Accepted;
 }
 
 void RecordActions::remove(db::Query& shiftQuery, int shift, const QDate& journalDate)

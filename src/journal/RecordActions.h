@@ -2,6 +2,7 @@
 
 #include "db/Command.h"
 #include "db/Query.h"
+#include "records/RecordLock.h"
 
 #include <QDate>
 
@@ -14,7 +15,9 @@ class RecordActions {
 public:
     RecordActions(DataModule& data, MessageService& messages, TimesheetStore& timesheet);
 
-    // Refuses, with a message, a record without material consumption.
+    // Refuses, with a message, a record without material consumption. The
+    // materials are counted with the record held, so that none can go between
+    // the count and the acceptance.
     void accept(db::Query& shiftQuery);
     // Asks first; never deletes a record accepted in the meantime by another client.
     void remove(db::Query& shiftQuery, int shift, const QDate& journalDate);
@@ -23,7 +26,11 @@ public:
     db::Command smena_accept_row;
 
 private:
+    enum class Acceptance { Accepted, NoMaterials, AlreadyGone };
+    Acceptance acceptHeld(int id);
+
     DataModule& m_data;
+    RecordLock m_lock;
     MessageService& m_messages;
     TimesheetStore& m_timesheet;
 };

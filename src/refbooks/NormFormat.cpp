@@ -1,8 +1,8 @@
 #include "NormFormat.h"
 
-#include "DecimalInput.h"
 #include "db/DatabaseError.h"
 #include "rules/NumberFormat.h"
+#include "ui/NumberFields.h"
 
 #include <cmath>
 

@@ -1,6 +1,5 @@
 #include "PriceDialog.h"
 
-#include "DecimalInput.h"
 #include "OperationTypesWindow.h"
 #include "ProductListWindow.h"
 #include "core/AppContext.h"
@@ -12,6 +11,7 @@
 #include "rules/OutputKind.h"
 #include "ui/GuardedSlot.h"
 #include "ui/NamedButton.h"
+#include "ui/NumberFields.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -62,7 +62,7 @@ void PriceDialog::buildControls()
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({outputKindText(0), outputKindText(1)});
     Edit3 = makeEdit("Edit3", false);
-    Edit3->installEventFilter(new DecimalKeyFilter(this));
+    number_fields::makeDecimal(*Edit3);
     Button1 = makeButton(this, "Button1", QStringLiteral("Записать"));
     Button1->setDefault(true);
     Button2 = makeButton(this, "Button2", QStringLiteral("Отмена"));

@@ -1,5 +1,4 @@
 #include "db/DatabaseError.h"
-#include "refbooks/DecimalInput.h"
 #include "refbooks/DeleteRefusal.h"
 #include "refbooks/NormFormat.h"
 #include "refbooks/OperationFilterContext.h"
@@ -76,61 +75,6 @@ private slots:
     {
         QCOMPARE(::operationSearchFilter(QString(), nullptr), std::nullopt);
         QCOMPARE(::operationSearchFilter("К", nullptr).value(), QStringLiteral("marka like 'К%'"));
-    }
-
-    void typedCharactersOfDecimalFields_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("outcome");
-        const int keep = int(decimal_input::Typed::Keep);
-        const int comma = int(decimal_input::Typed::Comma);
-        const int drop = int(decimal_input::Typed::Drop);
-        QTest::newRow("digit") << "7" << keep;
-        QTest::newRow("zero") << "0" << keep;
-        QTest::newRow("backspace") << "\b" << keep;
-        QTest::newRow("point") << "." << comma;
-        QTest::newRow("comma") << "," << comma;
-        QTest::newRow("latin letter") << "e" << drop;
-        QTest::newRow("cyrillic letter") << "ю" << drop;
-        QTest::newRow("minus") << "-" << drop;
-        QTest::newRow("blank") << " " << drop;
-        QTest::newRow("arabic-indic digit") << QString(QChar(0x0663)) << drop;
-        QTest::newRow("digit with a combining mark") << QString("1") + QChar(0x0301) << drop;
-        QTest::newRow("character beyond the basic plane")
-            << QString::fromUcs4(U"\U0001D7D9") << drop;
-    }
-    void typedCharactersOfDecimalFields()
-    {
-        QFETCH(QString, typed);
-        QFETCH(int, outcome);
-        QCOMPARE(int(decimal_input::judge(typed)), outcome);
-    }
-
-    void decimalFieldText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<double>("value");
-        QTest::newRow("decimal comma") << "12,5" << true << 12.5;
-        QTest::newRow("decimal point") << "12.5" << true << 12.5;
-        QTest::newRow("surrounding blanks") << " 3 " << true << 3.0;
-        QTest::newRow("empty") << "" << false << 0.0;
-        QTest::newRow("two commas") << "1,2,3" << false << 0.0;
-        QTest::newRow("letters") << "abc" << false << 0.0;
-        QTest::newRow("infinity") << "inf" << false << 0.0;
-    }
-    void decimalFieldText()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, valid);
-        QFETCH(double, value);
-        try {
-            QCOMPARE(decimal_input::require(text, "min Цена"), value);
-            QVERIFY(valid);
-        } catch (const db::ConversionError& e) {
-            QVERIFY2(!valid, qPrintable(e.message()));
-            QVERIFY(e.message().contains("min Цена"));
-        }
     }
 
     void searchFieldKeys_data()

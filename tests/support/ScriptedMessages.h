@@ -21,7 +21,11 @@ public:
     }
     bool askDelete(const QString& text) override
     {
-        questions.append({QStringLiteral("Удаление"), text});
+        return askQuestion(text, QStringLiteral("Удаление"));
+    }
+    bool askQuestion(const QString& text, const QString& title) override
+    {
+        questions.append({title, text});
         if (onAsk)
             onAsk();
         return answers.isEmpty() ? false : answers.takeFirst();

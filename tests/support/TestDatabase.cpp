@@ -36,6 +36,17 @@ Admin::Admin(const QString& server)
     openAs(connection, adminParams(server));
 }
 
+QString Admin::recordsSnapshot()
+{
+    return scalar("select (select coalesce(string_agg(format('%s:%s:%s:%s', id, w_id, kol_vo, ok), "
+                  "',' order by id), '') from accounts_dep.smena) || '|' || (select coalesce("
+                  "string_agg(format('%s:%s:%s', id, id_smena, f_qty_use), ',' order by id), '') "
+                  "from accounts_dep.smena_gds_use) || '|' || (select coalesce(string_agg("
+                  "format('%s:%s:%s', id, id_smena, id_person), ',' order by id), '') from "
+                  "accounts_dep.person_temp)")
+        .toString();
+}
+
 void Admin::exec(const QString& sql)
 {
     db::Command command(connection, sql);

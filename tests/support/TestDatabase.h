@@ -25,6 +25,10 @@ public:
     QVariant scalar(const QString& sql);
     int count(const QString& sql) { return scalar(sql).toInt(); }
 
+    // Every shift record with its material lines and brigade members, in one
+    // text, to see that a refused write changed nothing.
+    QString recordsSnapshot();
+
     // Empties every table and puts back the small common fixture:
     // workers 101-104, products 1-2, operation types 1-2, operations 1-2.
     void reset();

@@ -12,4 +12,6 @@ public:
                            const QString& title = QStringLiteral("Ошибка")) = 0;
     // A deletion question titled "Удаление" with Yes and No; true for Yes.
     virtual bool askDelete(const QString& text) = 0;
+    // Any other question with Yes and No, No the default; true for Yes.
+    virtual bool askQuestion(const QString& text, const QString& title) = 0;
 };

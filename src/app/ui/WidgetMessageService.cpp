@@ -12,8 +12,13 @@ void WidgetMessageService::showError(const QString& text, const QString& title)
 
 bool WidgetMessageService::askDelete(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Удаление"), text,
-                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    return askQuestion(text, QStringLiteral("Удаление"));
+}
+
+bool WidgetMessageService::askQuestion(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

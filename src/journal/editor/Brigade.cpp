@@ -1,20 +1,21 @@
 #include "Brigade.h"
 
-#include "EditorSql.h"
 #include "core/MessageService.h"
+#include "records/EditorSql.h"
 
 #include <exception>
 
 namespace {
 const QString saveFailed = QStringLiteral("Невозможно сохранить данные в БД!");
-}
+const QString ownWorkerLeftOut =
+    QStringLiteral("Рабочего позиции нет в бригаде: вся его выработка будет разделена между "
+                   "членами бригады, ему не останется ничего.\nРазделить выработку без него?");
+} // namespace
 
 Brigade::Brigade(db::Connection& connection, MessageService& messages, QObject* parent)
     : QObject(parent)
     , fio_smena_gds(connection, editor_sql::brigade(), this)
-    , ins_person(connection, editor_sql::insertMember())
-    , save_all(connection, editor_sql::divideOutput())
-    , del_person(connection, editor_sql::removeMember())
+    , m_store(connection)
     , m_messages(messages)
 {
     fio_smena_gds.setObjectName(QStringLiteral("fio_smena_gds"));
@@ -40,13 +41,12 @@ void Brigade::refresh()
         fio_smena_gds.reopen();
 }
 
-void Brigade::addMember(int recordId, int personId)
+void Brigade::addMember(int recordId, qlonglong personId)
 {
     fio_smena_gds.close();
-    ins_person.setParam(QStringLiteral("s_id"), recordId);
-    ins_person.setParam(QStringLiteral("p_id"), personId);
     try {
-        ins_person.execute();
+        if (const WriteRefusal refusal = m_store.addMember(recordId, personId))
+            m_messages.showError(*refusal);
     } catch (const std::exception&) {
         m_messages.showError(saveFailed);
     }
@@ -58,19 +58,28 @@ void Brigade::removeCurrentMember(int recordId)
     if (fio_smena_gds.isEmpty())
         return;
     const int row = fio_smena_gds.rowNumber();
-    del_person.setParam(QStringLiteral("id"), qRound64(fio_smena_gds.number(QStringLiteral("id"))));
-    del_person.setParam(QStringLiteral("s_id"), recordId);
-    del_person.execute();
+    const qlonglong member = qRound64(fio_smena_gds.number(QStringLiteral("id")));
+    if (const WriteRefusal refusal = m_store.removeMember(recordId, member)) {
+        m_messages.showError(*refusal);
+        return;
+    }
     fio_smena_gds.reopen();
     if (!fio_smena_gds.goToRow(row))
         fio_smena_gds.last();
 }
 
+bool Brigade::confirmDivision(int recordId)
+{
+    if (!m_store.divisionLeavesOutOwnWorker(recordId))
+        return true;
+    return m_messages.askQuestion(ownWorkerLeftOut, QStringLiteral("Бригада"));
+}
+
 void Brigade::divide(int recordId)
 {
-    save_all.setParam(QStringLiteral("s_id"), recordId);
     try {
-        save_all.execute();
+        if (const WriteRefusal refusal = m_store.divide(recordId))
+            m_messages.showError(*refusal);
     } catch (const std::exception&) {
         // The editor closes all the same: the operator sees only this.
         m_messages.showError(saveFailed);

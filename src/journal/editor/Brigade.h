@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Command.h"
 #include "db/Query.h"
+#include "records/BrigadeStore.h"
 
 #include <QObject>
 
@@ -21,17 +21,18 @@ public:
     void refresh();
 
     // Attaches a person; a failure is told and the list is read again anyway.
-    void addMember(int recordId, int personId);
+    void addMember(int recordId, qlonglong personId);
     // Removes the member on the list's current row; never a material line.
     void removeCurrentMember(int recordId);
+    // When the record's own worker is left out of the brigade, asks whether his
+    // output is meant to go to the others. False when the operator says no.
+    bool confirmDivision(int recordId);
     // Has the server divide the record's output; a failure is told.
     void divide(int recordId);
 
     db::Query fio_smena_gds;
-    db::Command ins_person;
-    db::Command save_all;
-    db::Command del_person;
 
 private:
+    BrigadeStore m_store;
     MessageService& m_messages;
 };

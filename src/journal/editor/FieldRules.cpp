@@ -1,10 +1,9 @@
 #include "FieldRules.h"
 
 #include "PieceRate.h"
+#include "records/WriteRefusal.h"
 #include "rules/NumberFormat.h"
 #include "rules/OutputKind.h"
-
-#include <QKeyEvent>
 
 namespace field_rules {
 
@@ -17,13 +16,6 @@ QString operationText(const QString& mark, const QString& type, int naimen)
 QString emptyAsZero(const QString& text)
 {
     return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-bool digitAllowed(const QString& typed)
-{
-    if (typed == QStringLiteral("\b"))
-        return true;
-    return typed.size() == 1 && typed.at(0) >= u'0' && typed.at(0) <= u'9';
 }
 
 std::optional<QString> quantityRefusal(double quantity, double required, int rejects)
@@ -48,7 +40,7 @@ double proposedConsumption(double quantity, float factor)
 
 std::optional<QString> consumptionRefusal(double consumption, double lotRemainder)
 {
-    if (rules::roundHalfEven(consumption, 3) > rules::roundHalfEven(lotRemainder, 3))
+    if (write_refusal::exceedsLot(consumption, lotRemainder))
         return QStringLiteral("Расход ТМЦ не может быть больше партии!");
     if (!(consumption > 0))
         return QStringLiteral("Расход ТМЦ не может быть 0!");
@@ -56,18 +48,3 @@ std::optional<QString> consumptionRefusal(double consumption, double lotRemainde
 }
 
 } // namespace field_rules
-
-bool DigitKeyFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->matches(QKeySequence::Paste))
-        return true;
-    if (key->key() == Qt::Key_Backspace)
-        return false;
-    const QString typed = key->text();
-    if (typed.isEmpty() || !typed.at(0).isPrint())
-        return false; // arrows, Delete, Enter, Esc, Tab, shortcuts
-    return !field_rules::digitAllowed(typed);
-}

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <optional>
 
 // The record editor's rules for what is typed and what may be saved.
 namespace field_rules {
 
+// The largest values a record may carry: more pieces than this in one shift,
+// or more hours than a day has, are typing slips, not output.
+inline constexpr int maxQuantity = 1000000;
+inline constexpr int maxHours = 24;
+
 // "mark; operation type; output kind", mark and type trimmed.
 QString operationText(const QString& mark, const QString& type, int naimen);
 
 // A field left empty reads "0".
 QString emptyAsZero(const QString& text);
-
-// Digits-only fields: Backspace and the digits pass, every other character is dropped.
-bool digitAllowed(const QString& typed);
 
 // The refusal a record's numbers earn, or nothing. The quantity may not exceed
 // what the line requires (a line requiring 0 sets no limit), and the rejects
@@ -32,13 +33,3 @@ double proposedConsumption(double quantity, float factor);
 std::optional<QString> consumptionRefusal(double consumption, double lotRemainder);
 
 } // namespace field_rules
-
-// Applies field_rules::digitAllowed to the characters typed into a line edit.
-class DigitKeyFilter : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};

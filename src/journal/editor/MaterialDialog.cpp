@@ -1,16 +1,16 @@
 #include "MaterialDialog.h"
 
-#include "EditorSql.h"
 #include "FieldRules.h"
 #include "LookupCombo.h"
 #include "core/AppContext.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
-#include "refbooks/DecimalInput.h"
+#include "records/EditorSql.h"
 #include "rules/NumberFormat.h"
 #include "ui/GridBinding.h"
 #include "ui/GuardedSlot.h"
 #include "ui/NamedButton.h"
+#include "ui/NumberFields.h"
 #include "ui/QueryModel.h"
 
 #include <QFocusEvent>
@@ -28,7 +28,7 @@ MaterialDialog::MaterialDialog(AppContext& context, QWidget* parent)
     , v_cmn_gds_in(context.data.ADO_DB, editor_sql::goods(), this)
     , v_id_cons_use(context.data.ADO_DB, editor_sql::lots(), this)
     , gds_attr(context.data.ADO_DB, editor_sql::productAttributes(), this)
-    , smena_gds_use(context.data.ADO_DB, editor_sql::insertMaterial())
+    , smena_gds_use(context.data.ADO_DB)
     , m_ctx(context)
 {
     setObjectName(QStringLiteral("TForm24"));
@@ -61,7 +61,7 @@ void MaterialDialog::buildControls()
     LCB_id_gds_use->setObjectName(QStringLiteral("LCB_id_gds_use"));
     Edit7 = new QLineEdit(QStringLiteral("0"), this);
     Edit7->setObjectName(QStringLiteral("Edit7"));
-    Edit7->installEventFilter(new DecimalKeyFilter(this));
+    number_fields::makeDecimal(*Edit7);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->horizontalHeader()->hide();
@@ -169,13 +169,19 @@ void MaterialDialog::Button1Click()
         m_ctx.messages.showError(*refusal);
         return;
     }
-    const QVariant lot = v_id_cons_use.isEmpty()
-                             ? QVariant(QMetaType(QMetaType::LongLong))
-                             : QVariant(qRound64(v_id_cons_use.number(QStringLiteral("id"))));
-    smena_gds_use.setParam(QStringLiteral("id_smena"), m_recordId);
-    smena_gds_use.setParam(QStringLiteral("id_gds_use"), LCB_id_gds_use->keyNumber());
-    smena_gds_use.setParam(QStringLiteral("f_qty_use"), consumption);
-    smena_gds_use.setParam(QStringLiteral("id_cons_use"), lot);
-    smena_gds_use.execute();
+    MaterialLine line;
+    line.recordId = m_recordId;
+    line.goodsId = LCB_id_gds_use->keyNumber();
+    line.consumption = consumption;
+    if (!v_id_cons_use.isEmpty())
+        line.lotId = qRound64(v_id_cons_use.number(QStringLiteral("id")));
+    if (const WriteRefusal refusal = smena_gds_use.add(line)) {
+        m_ctx.messages.showError(*refusal);
+        // What the lots hold now, for the operator's next try.
+        const int row = v_id_cons_use.rowNumber();
+        v_id_cons_use.reopen();
+        v_id_cons_use.goToRow(row);
+        return;
+    }
     accept();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Command.h"
 #include "db/Query.h"
+#include "records/MaterialStore.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ public:
     db::Query v_cmn_gds_in;
     db::Query v_id_cons_use;
     db::Query gds_attr;
-    db::Command smena_gds_use;
+    MaterialStore smena_gds_use;
 
     LookupCombo* LCB_id_gds_use;
     QLineEdit* Edit7;

@@ -1,12 +1,10 @@
 #include "RecordEditor.h"
 
 #include "Brigade.h"
-#include "EditorSql.h"
 #include "FieldRules.h"
 #include "LookupCombo.h"
 #include "MaterialDialog.h"
 #include "PieceRate.h"
-#include "RecordStore.h"
 #include "RequisitionLink.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
@@ -14,12 +12,14 @@
 #include "core/MessageService.h"
 #include "db/ScopedQueryView.h"
 #include "journal/JournalWindow.h"
-#include "refbooks/DecimalInput.h"
+#include "records/EditorSql.h"
+#include "records/RecordStore.h"
 #include "refbooks/OperationsWindow.h"
 #include "refbooks/WorkerListWindow.h"
 #include "rules/NumberFormat.h"
 #include "timesheet/TimesheetStore.h"
 #include "ui/GuardedSlot.h"
+#include "ui/NumberFields.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 namespace {
@@ -60,6 +61,7 @@ RecordEditor::RecordEditor(AppContext& context, JournalWindow& journal, WorkerLi
     , m_operations(operations)
     , m_timesheet(std::make_unique<TimesheetStore>(context.data))
     , m_store(std::make_unique<RecordStore>(context.data, *m_timesheet))
+    , m_materials(std::make_unique<MaterialStore>(context.data.ADO_DB))
     , m_link(new RequisitionLink(context.data.ADO_DB, this))
     , m_brigade(new Brigade(context.data.ADO_DB, context.messages, this))
     , m_materialDialog(new MaterialDialog(context, this))
@@ -157,10 +159,22 @@ void RecordEditor::setBrigadeEnabled(bool enabled)
         w->setEnabled(enabled);
 }
 
+void RecordEditor::setAreasFor(EditorMode mode)
+{
+    const bool editable = mode != EditorMode::View;
+    GroupBox1->setEnabled(editable);
+    Button1->setEnabled(editable);
+    setMaterialsEnabled(mode == EditorMode::Change);
+    setBrigadeEnabled(false);
+    // The brigade is shown as it stands in view mode, and cannot be changed there.
+    DBGrid2->setEnabled(mode == EditorMode::View);
+}
+
 // ---- the three openers ----
 
 void RecordEditor::prepareAdd()
 {
+    setAreasFor(EditorMode::Add);
     DTimeP->setDate(m_journal.journalDate());
     Edit1->clear();
     Edit2->clear();
@@ -170,12 +184,11 @@ void RecordEditor::prepareAdd()
     setWindowTitle(QStringLiteral("Заведение новой позиции"));
     Mode = EditorMode::Add;
     m_priceFromPicker = false;
-    m_link->openForAdd();
-    openMaterials(0);
-    setMaterialsEnabled(false);
-    setBrigadeEnabled(false);
     Label10->clear();
     RecordId = 0;
+    m_brigade->closeList();
+    m_link->openForAdd();
+    openMaterials(0);
 }
 
 void RecordEditor::openAdd()
@@ -211,28 +224,31 @@ bool RecordEditor::prepareChange()
     const db::Query& row = m_journal.CurrentShiftQuery();
     if (row.isEmpty() || row.text(QStringLiteral("ok")) == acceptedMark)
         return false;
+    setAreasFor(EditorMode::Change);
     setWindowTitle(QStringLiteral("Изменение данных о позиции"));
     Mode = EditorMode::Change;
+    m_brigade->closeList();
     fillFromJournalRow();
     m_link->openForChange(qRound64(row.number(QStringLiteral("id_doc"))),
                           qRound64(row.number(QStringLiteral("id_doc_item"))));
     openMaterials(RecordId);
-    GroupBox1->setEnabled(true);
-    Button1->setEnabled(true);
-    setMaterialsEnabled(true);
-    setBrigadeEnabled(false);
-    m_brigade->closeList();
     return true;
 }
 
 void RecordEditor::openChange()
 {
-    db::Query& journal = m_journal.CurrentShiftQuery();
-    const int row = journal.rowNumber();
     if (!prepareChange())
         return;
     m_journal.showModalChild(*this);
-    m_journal.CurrentShiftQuery().goToRow(row);
+    returnToRecord();
+}
+
+void RecordEditor::returnToRecord()
+{
+    // The journal reloaded on becoming active again, which drops a sort: the
+    // old row number may belong to another record by now.
+    if (RecordId != 0)
+        m_journal.CurrentShiftQuery().locate(QStringLiteral("id"), RecordId);
 }
 
 bool RecordEditor::prepareView()
@@ -240,18 +256,13 @@ bool RecordEditor::prepareView()
     const db::Query& row = m_journal.CurrentShiftQuery();
     if (row.isEmpty())
         return false;
+    setAreasFor(EditorMode::View);
     setWindowTitle(QStringLiteral("Просмотр данных о позиции"));
     Mode = EditorMode::View;
     fillFromJournalRow();
     m_link->openForView(RecordId);
     openMaterials(RecordId);
-    GroupBox1->setEnabled(false);
-    Button1->setEnabled(false);
-    setMaterialsEnabled(false);
-    // The brigade is shown as it stands, and cannot be changed here.
     m_brigade->openFor(RecordId);
-    setBrigadeEnabled(false);
-    DBGrid2->setEnabled(true);
     return true;
 }
 
@@ -261,15 +272,16 @@ void RecordEditor::openView()
         m_journal.Button5Click();
         return;
     }
-    db::Query& journal = m_journal.CurrentShiftQuery();
-    const int row = journal.rowNumber();
-    if (prepareView()) {
-        m_journal.showModalChild(*this);
-        m_journal.CurrentShiftQuery().goToRow(row);
-    }
-    GroupBox1->setEnabled(true);
-    Button1->setEnabled(true);
-    setMaterialsEnabled(true);
+    // Whatever happens on the way, the editor is left open for the next opening.
+    const auto reopenAreas = qScopeGuard([this] {
+        GroupBox1->setEnabled(true);
+        Button1->setEnabled(true);
+        setMaterialsEnabled(true);
+    });
+    if (!prepareView())
+        return;
+    m_journal.showModalChild(*this);
+    returnToRecord();
 }
 
 void RecordEditor::closing()

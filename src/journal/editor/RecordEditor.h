@@ -3,12 +3,14 @@
 #include "db/Query.h"
 
 #include <QDialog>
+#include <exception>
 #include <memory>
 
 struct AppContext;
 class Brigade;
 class JournalWindow;
 class LookupCombo;
+class MaterialStore;
 class MaterialDialog;
 class OperationsWindow;
 class QDateEdit;
@@ -107,6 +109,14 @@ private:
     void openMaterials(int recordId);
     void setMaterialsEnabled(bool enabled);
     void setBrigadeEnabled(bool enabled);
+    // Every area enabled or not as the mode wants it, whatever an earlier
+    // opening left behind.
+    void setAreasFor(EditorMode mode);
+    void showSaved();
+    void followInsert();
+    void reportAfterInsert(const std::exception_ptr& error);
+    // Back in the journal, on the record this opening was about.
+    void returnToRecord();
     void closing();
     void runGuarded(void (RecordEditor::*handler)());
 
@@ -116,6 +126,7 @@ private:
     OperationsWindow& m_operations;
     std::unique_ptr<TimesheetStore> m_timesheet;
     std::unique_ptr<RecordStore> m_store;
+    std::unique_ptr<MaterialStore> m_materials;
     RequisitionLink* m_link;
     Brigade* m_brigade;
     MaterialDialog* m_materialDialog;

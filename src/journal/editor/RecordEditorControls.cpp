@@ -4,9 +4,9 @@
 #include "LookupCombo.h"
 #include "RecordEditor.h"
 #include "RequisitionLink.h"
-#include "refbooks/DecimalInput.h"
 #include "ui/GridBinding.h"
 #include "ui/NamedButton.h"
+#include "ui/NumberFields.h"
 #include "ui/QueryModel.h"
 
 #include <QDateEdit>
@@ -64,15 +64,15 @@ void RecordEditor::buildControls()
     Button4->setAccessibleName(QStringLiteral("Выбрать операцию"));
     Button4->setToolTip(Button4->accessibleName());
     Edit3 = namedEdit(GroupBox1, "Edit3");
-    Edit3->installEventFilter(new DecimalKeyFilter(this));
+    number_fields::makeDecimal(*Edit3);
     Edit6 = namedEdit(GroupBox1, "Edit6", QStringLiteral("0"));
-    Edit6->installEventFilter(new DigitKeyFilter(this));
+    number_fields::makeWhole(*Edit6);
     DTimeP = new QDateEdit(GroupBox1);
     DTimeP->setObjectName(QStringLiteral("DTimeP"));
     DTimeP->setCalendarPopup(true);
     DTimeP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     Edit4 = namedEdit(GroupBox1, "Edit4", QStringLiteral("0"));
-    Edit4->installEventFilter(new DigitKeyFilter(this));
+    number_fields::makeWhole(*Edit4);
     Edit8 = namedEdit(GroupBox1, "Edit8");
     Edit8->setEnabled(false);
     for (QLineEdit* edit : {Edit3, Edit4, Edit6})

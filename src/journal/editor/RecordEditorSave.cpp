@@ -1,19 +1,22 @@
 // The record editor's save and the handlers of its material and brigade areas.
 #include "Brigade.h"
-#include "EditorSql.h"
 #include "FieldRules.h"
 #include "LookupCombo.h"
 #include "MaterialDialog.h"
 #include "PieceRate.h"
 #include "RecordEditor.h"
-#include "RecordStore.h"
 #include "RequisitionLink.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/ErrorGuard.h"
 #include "core/MessageService.h"
 #include "journal/JournalWindow.h"
-#include "refbooks/DecimalInput.h"
+#include "records/EditorSql.h"
+#include "records/MaterialStore.h"
+#include "records/RecordStore.h"
+#include "records/WriteRefusal.h"
 #include "refbooks/WorkerListWindow.h"
+#include "rules/FieldNumber.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -25,8 +28,6 @@
 
 namespace {
 const QString incomplete = QStringLiteral("Все поля должны быть заполнены!");
-const QString acceptedMeanwhile =
-    QStringLiteral("Позиция уже принята или удалена другим оператором. Изменения не сохранены!");
 } // namespace
 
 void RecordEditor::Button1Click()
@@ -44,9 +45,21 @@ void RecordEditor::Button1Click()
     RecordValues values;
     values.idDoc = LCB_id_doc->keyNumber();
     values.idDocItem = LCB_id_doc_item->keyNumber();
-    values.quantity = decimal_input::require(quantityText, QStringLiteral("Кол-во"));
-    values.rejects = decimal_input::requireWhole(rejectsText, QStringLiteral("Брак"));
-    values.hours = decimal_input::requireWhole(hoursText, QStringLiteral("Время"));
+    const field_number::Reading quantity =
+        field_number::readDecimal(quantityText, QStringLiteral("Кол-во"), field_rules::maxQuantity);
+    const field_number::Reading rejects =
+        field_number::readWhole(rejectsText, QStringLiteral("Брак"), field_rules::maxQuantity);
+    const field_number::Reading hours =
+        field_number::readWhole(hoursText, QStringLiteral("Время"), field_rules::maxHours);
+    for (const field_number::Reading& reading : {quantity, rejects, hours}) {
+        if (reading.refusal) {
+            m_ctx.messages.showError(*reading.refusal);
+            return;
+        }
+    }
+    values.quantity = quantity.value;
+    values.rejects = static_cast<int>(rejects.value);
+    values.hours = static_cast<int>(hours.value);
     if (const auto refusal = field_rules::quantityRefusal(
             values.quantity, m_link->requiredQuantity(), values.rejects)) {
         m_ctx.messages.showError(*refusal);
@@ -61,40 +74,66 @@ void RecordEditor::Button1Click()
     values.date = DTimeP->date();
     values.today = m_ctx.clock.today();
 
-    db::Query& journal = m_journal.CurrentShiftQuery();
     const bool inserting = Mode == EditorMode::Add && RecordId == 0;
     if (inserting) {
         // The record id is set only once the record and its day are written.
         RecordId = m_store->insert(values);
-        journal.reopen();
-        journal.locate(QStringLiteral("id"), RecordId);
-        Label10->setText(QString::number(RecordId));
-        openMaterials(RecordId);
-    } else {
-        if (!m_store->update(RecordId, values)) {
-            m_ctx.messages.showError(acceptedMeanwhile);
-            return;
+        showSaved();
+        // The record stands whatever fails from here on: the editor keeps
+        // showing it as saved and says what went wrong afterwards.
+        try {
+            followInsert();
+        } catch (...) {
+            reportAfterInsert(std::current_exception());
         }
-        const int row = journal.rowNumber();
-        journal.reopen();
-        // The reload drops a sort: back to the record itself; one moved to
-        // another date or shift leaves the cursor where it was.
-        if (!journal.locate(QStringLiteral("id"), RecordId) && !journal.isEmpty() && row > 0)
-            journal.goToRow(row);
+        return;
+    }
+    if (!m_store->update(RecordId, values)) {
+        m_ctx.messages.showError(write_refusal::recordAcceptedMeanwhile());
+        return;
     }
     Button5->setEnabled(true);
     Button6->setEnabled(true);
+    db::Query& journal = m_journal.CurrentShiftQuery();
+    const int row = journal.rowNumber();
+    journal.reopen();
+    // The reload drops a sort: back to the record itself; one moved to
+    // another date or shift leaves the cursor where it was.
+    if (!journal.locate(QStringLiteral("id"), RecordId) && !journal.isEmpty() && row > 0)
+        journal.goToRow(row);
+}
 
-    if (Mode == EditorMode::Add) {
-        m_brigade->openFor(RecordId);
-        Button9->setEnabled(true);
-        GroupBox1->setEnabled(false);
-        Button1->setEnabled(false);
-        DBGrid1->setEnabled(true);
-        DBGrid2->setEnabled(true);
-        Button7->setEnabled(true);
-        Button8->setEnabled(true);
-    }
+void RecordEditor::showSaved()
+{
+    Label10->setText(QString::number(RecordId));
+    Button5->setEnabled(true);
+    Button6->setEnabled(true);
+    Button9->setEnabled(true);
+    GroupBox1->setEnabled(false);
+    Button1->setEnabled(false);
+    DBGrid1->setEnabled(true);
+    DBGrid2->setEnabled(true);
+    Button7->setEnabled(true);
+    Button8->setEnabled(true);
+}
+
+void RecordEditor::followInsert()
+{
+    db::Query& journal = m_journal.CurrentShiftQuery();
+    journal.reopen();
+    journal.locate(QStringLiteral("id"), RecordId);
+    openMaterials(RecordId);
+    m_brigade->openFor(RecordId);
+}
+
+void RecordEditor::reportAfterInsert(const std::exception_ptr& error)
+{
+    const QString text = QStringLiteral("Позиция записана под номером %1, но после записи "
+                                        "произошла ошибка:\n%2")
+                             .arg(RecordId)
+                             .arg(ErrorGuard::describe(error));
+    m_ctx.guard.record(text);
+    m_ctx.messages.showError(text);
 }
 
 void RecordEditor::Button5Click()
@@ -112,9 +151,11 @@ void RecordEditor::Button6Click()
     if (smena_gds_use.isEmpty())
         return;
     const int row = smena_gds_use.rowNumber();
-    m_store->SmenaIU.setSql(editor_sql::deleteMaterial());
-    m_store->SmenaIU.setParam(QStringLiteral("id"), smena_gds_use.integer(QStringLiteral("id")));
-    m_store->SmenaIU.execute();
+    if (const WriteRefusal refusal =
+            m_materials->remove(RecordId, smena_gds_use.integer(QStringLiteral("id")))) {
+        m_ctx.messages.showError(*refusal);
+        return;
+    }
     smena_gds_use.reopen();
     if (!smena_gds_use.isEmpty() && row > 0 && !smena_gds_use.goToRow(row))
         smena_gds_use.last();
@@ -135,6 +176,8 @@ void RecordEditor::Button8Click()
 
 void RecordEditor::Button9Click()
 {
+    if (!m_brigade->confirmDivision(RecordId))
+        return;
     m_brigade->divide(RecordId);
     accept();
 }

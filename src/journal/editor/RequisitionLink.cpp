@@ -1,7 +1,7 @@
 #include "RequisitionLink.h"
 
-#include "EditorSql.h"
 #include "LookupCombo.h"
+#include "records/EditorSql.h"
 
 namespace {
 const QString noLines = QStringLiteral("id_doc=0");

@@ -1,13 +1,15 @@
 #include "EditorFixture.h"
 #include "db/Query.h"
 #include "editor/Brigade.h"
-#include "editor/EditorSql.h"
 #include "editor/MaterialDialog.h"
+#include "records/EditorSql.h"
 
 #include <QTableView>
 
 namespace {
 const QString saveFailed = "Невозможно сохранить данные в БД!";
+const QString acceptedMeanwhile =
+    "Позиция уже принята или удалена другим оператором. Изменения не сохранены!";
 } // namespace
 
 class TestEditorMaterials : public QObject {
@@ -66,6 +68,11 @@ private slots:
                                  << "Расход ТМЦ не может быть 0!";
         QTest::newRow("empty") << ""
                                << "Расход ТМЦ не может быть 0!";
+        // Text that got past the field's filters some other way.
+        QTest::newRow("negative") << "-2"
+                                  << "Поле «Расход» не может быть отрицательным!";
+        QTest::newRow("exponent") << "1e0"
+                                  << "\"1e0\" не является числом (Расход)";
     }
     void consumptionIsCheckedAgainstTheLot()
     {
@@ -187,12 +194,72 @@ private slots:
 
     void saveClosesEvenWhenTheServerRefuses()
     {
+        m_h->pickWorker(*m_h->editor->Button7, 102);
         m_h->pickWorker(*m_h->editor->Button7, 103);
-        m_h->admin.exec("update accounts_dep.smena set ok = 'ok'"); // divided no more
-        QVERIFY(!editorOpenAfterSave());
+        m_h->admin.exec("alter function accounts_dep.divide_between_person(t_id) "
+                        "rename to divide_away");
+        const bool open = editorOpenAfterSave();
+        m_h->admin.exec("alter function accounts_dep.divide_away(t_id) "
+                        "rename to divide_between_person");
+        QVERIFY(!open);
         QCOMPARE(m_h->app.messages.errors.size(), 1);
         QCOMPARE(m_h->app.messages.errors[0].text, saveFailed);
         QCOMPARE(m_h->count("select count(*) from accounts_dep.smena"), 1);
+    }
+
+    // Another operator accepts the record while the editor is open on it: each
+    // write of the materials and the brigade says so once and writes nothing.
+    void writesRefuseARecordAcceptedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("materials, add") << "Button5";
+        QTest::newRow("materials, remove") << "Button6";
+        QTest::newRow("brigade, add") << "Button7";
+        QTest::newRow("brigade, remove") << "Button8";
+        QTest::newRow("brigade, save") << "Button9";
+    }
+    void writesRefuseARecordAcceptedMeanwhile()
+    {
+        QFETCH(QString, button);
+        addSteel("1");
+        m_h->pickWorker(*m_h->editor->Button7, 102);
+        m_h->admin.exec("select accounts_dep.smena__accept_row(" +
+                        QString::number(m_h->editor->RecordId) + ")");
+        const QString before = m_h->admin.recordsSnapshot();
+        m_h->app.messages.errors.clear();
+        if (button == "Button5")
+            addSteel("2");
+        else if (button == "Button7")
+            m_h->pickWorker(*m_h->editor->Button7, 103);
+        else if (button == "Button9")
+            QVERIFY(!editorOpenAfterSave());
+        else
+            m_h->editor->findChild<QPushButton*>(button)->click();
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(m_h->app.messages.errors[0].text, acceptedMeanwhile);
+        QCOMPARE(m_h->admin.recordsSnapshot(), before);
+    }
+
+    // A brigade that leaves out the record's own worker would take his whole
+    // output: the operator is asked first, and "Нет" writes nothing.
+    void brigadeWithoutTheOwnWorkerAsksFirst()
+    {
+        m_h->pickWorker(*m_h->editor->Button7, 103);
+        m_h->pickWorker(*m_h->editor->Button7, 104);
+        m_h->app.messages.answers = {false};
+        const QString before = m_h->admin.recordsSnapshot();
+        QVERIFY(editorOpenAfterSave());
+        QCOMPARE(m_h->app.messages.questions.size(), 1);
+        QCOMPARE(m_h->app.messages.questions[0].title, QStringLiteral("Бригада"));
+        QVERIFY(m_h->app.messages.questions[0].text.startsWith("Рабочего позиции нет в бригаде"));
+        QCOMPARE(m_h->admin.recordsSnapshot(), before);
+
+        m_h->app.messages.answers = {true};
+        QVERIFY(!editorOpenAfterSave());
+        QCOMPARE(m_h->app.messages.questions.size(), 2);
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where w_id = 102"), 0);
+        QCOMPARE(m_h->count("select sum(kol_vo) from accounts_dep.smena"), 10);
+        QVERIFY(m_h->app.messages.errors.isEmpty());
     }
 
 private:

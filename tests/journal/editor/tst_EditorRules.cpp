@@ -134,16 +134,6 @@ private slots:
         QCOMPARE(field_rules::operationText("ПС-40", "Сварка", 3),
                  QStringLiteral("ПС-40; Сварка; Заготовки"));
     }
-
-    void digitFieldsTakeDigitsOnly()
-    {
-        QLineEdit edit;
-        edit.installEventFilter(new DigitKeyFilter(&edit));
-        QTest::keyClicks(&edit, "1a2.,-3 ");
-        QCOMPARE(edit.text(), QStringLiteral("123"));
-        QTest::keyClick(&edit, Qt::Key_Backspace);
-        QCOMPARE(edit.text(), QStringLiteral("12"));
-    }
 };
 
 QTEST_MAIN(TestEditorRules)

@@ -315,6 +315,33 @@ private slots:
         QVERIFY(!m_h->editor->requisitions().v_mnf_requisition.isOpen());
     }
 
+    // A view that fails partway leaves nothing disabled for the next opening.
+    void failedViewLeavesTheNextAddOpen()
+    {
+        m_h->addRecord("(102, 1, 1, 12.5, 2, 0, '2024-03-04', 1, 0, 7, '2024-03-04', 'no', 0, "
+                       "1, 100)");
+        // The brigade is the last thing a view reads.
+        m_h->admin.exec("alter table accounts_dep.person_temp rename to person_temp_away");
+        const bool opened = m_h->app.context.guard.run([&] { m_h->editor->openView(); });
+        m_h->admin.exec("alter table accounts_dep.person_temp_away rename to person_temp");
+        QVERIFY(!opened);
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+
+        RecordEditor& e = *m_h->editor;
+        e.prepareAdd();
+        QVERIFY(e.GroupBox1->isEnabled());
+        QVERIFY(e.Button1->isEnabled());
+        QVERIFY(!e.Button5->isEnabled()); // materials wait for the first save
+        QVERIFY(!e.Button7->isEnabled());
+        QVERIFY(!e.DBGrid2->isEnabled());
+
+        // A change opening after the failed view has its materials open.
+        QVERIFY(e.prepareChange());
+        QVERIFY(e.GroupBox1->isEnabled());
+        QVERIFY(e.Button5->isEnabled());
+        QVERIFY(e.DBGrid1->isEnabled());
+    }
+
 private:
     std::unique_ptr<EditorHarness> m_h;
 };

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 #include "db/Command.h"
-#include "editor/RecordStore.h"
+#include "records/RecordStore.h"
 #include "timesheet/TimesheetStore.h"
 
 #include <QCheckBox>
@@ -150,6 +150,105 @@ private slots:
         m_h->editor->Button1->click();
         QVERIFY(m_h->app.messages.errors.isEmpty());
         QCOMPARE(journal.integer("id"), id); // the reload put it back on row 2
+    }
+
+    // Sorted, changed, closed through the windows: the journal stands on the
+    // changed record, not on the row number it had before the reload.
+    void closingTheEditorReturnsToTheChangedRecord()
+    {
+        m_h->addRecord("(101, 1, 1, 12.5, 3, 0, '2024-03-04', 1, 0, 5, '2024-03-04', 'no', 0, "
+                       "1, 100),(102, 1, 1, 12.5, 4, 1, '2024-03-04', 1, 0, 6, '2024-03-01', "
+                       "'no', 0, 1, 100),(103, 1, 1, 12.5, 5, 1, '2024-03-04', 1, 0, 6, "
+                       "'2024-03-01', 'no', 0, 1, 100)");
+        db::Query& journal = m_h->app.data.Smena1;
+        journal.setSort("id DESC");
+        QVERIFY(journal.goToRow(1));
+        const int id = journal.integer("id");
+        whileModal(
+            *m_h->editor,
+            [&] {
+                m_h->editor->Edit3->setText("7");
+                m_h->editor->Button1->click();
+                m_h->editor->Button2->click();
+            },
+            [&] { m_h->editor->openChange(); });
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+        QCOMPARE(
+            m_h->count("select kol_vo from accounts_dep.smena where id = " + QString::number(id)),
+            7);
+        QCOMPARE(journal.integer("id"), id);
+
+        // A view ends on the viewed record as well.
+        QVERIFY(journal.goToRow(2));
+        const int viewed = journal.integer("id");
+        journal.setSort("id DESC");
+        QVERIFY(journal.locate("id", viewed));
+        whileModal(
+            *m_h->editor, [&] { m_h->editor->Button2->click(); }, [&] { m_h->editor->openView(); });
+        QCOMPARE(journal.integer("id"), viewed);
+    }
+
+    // Whatever got into a number field, the save refuses a negative or absurd
+    // value in words that name the field, and writes nothing.
+    void numberFieldsAreCheckedAtSaving_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("negative rejects") << "Edit4"
+                                          << "-5"
+                                          << "Поле «Брак» не может быть отрицательным!";
+        QTest::newRow("negative hours") << "Edit6"
+                                        << "-8"
+                                        << "Поле «Время» не может быть отрицательным!";
+        QTest::newRow("more hours than a day has") << "Edit6"
+                                                   << "25"
+                                                   << "Поле «Время» не может быть больше 24!";
+        QTest::newRow("negative quantity") << "Edit3"
+                                           << "-2,5"
+                                           << "Поле «Кол-во» не может быть отрицательным!";
+        QTest::newRow("absurd quantity") << "Edit3"
+                                         << "1e9"
+                                         << "\"1e9\" не является числом (Кол-во)";
+        QTest::newRow("absurd rejects") << "Edit4"
+                                        << "99999999999"
+                                        << "Поле «Брак» не может быть больше 1000000!";
+    }
+    void numberFieldsAreCheckedAtSaving()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        m_h->fillNew();
+        m_h->editor->findChild<QLineEdit*>(field)->setText(text);
+        m_h->editor->Button1->click();
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(m_h->app.messages.errors[0].text, refusal);
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena"), 0);
+        QCOMPARE(m_h->editor->RecordId, 0);
+    }
+
+    // The record is written, and what fails afterwards does not make it look
+    // unsaved: an operator would enter it again.
+    void failureAfterTheInsertShowsTheRecordSaved()
+    {
+        m_h->fillNew();
+        m_h->admin.exec("alter view accounts_dep.v_cmn_gds_in rename to v_cmn_gds_in_away");
+        m_h->editor->Button1->click();
+        m_h->admin.exec("alter view accounts_dep.v_cmn_gds_in_away rename to v_cmn_gds_in");
+        const int id = m_h->count("select max(id) from accounts_dep.smena");
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena"), 1);
+        QCOMPARE(m_h->editor->RecordId, id);
+        QCOMPARE(m_h->editor->Label10->text(), QString::number(id));
+        QVERIFY(!m_h->editor->GroupBox1->isEnabled());
+        QVERIFY(!m_h->editor->Button1->isEnabled());
+        QVERIFY(m_h->editor->Button5->isEnabled());
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QVERIFY2(m_h->app.messages.errors[0].text.startsWith(
+                     QStringLiteral("Позиция записана под номером %1, но после записи "
+                                    "произошла ошибка:\n")
+                         .arg(id)),
+                 qPrintable(m_h->app.messages.errors[0].text));
     }
 
     void recordAcceptedMeanwhileIsNotChanged()

@@ -51,6 +51,12 @@ QString recordCell()
     return QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=:id");
 }
 
+QString lockUnaccepted()
+{
+    return QStringLiteral(
+        "select id from accounts_dep.smena where id=:id and ok is distinct from 'ok' for update");
+}
+
 QString materials()
 {
     return QStringLiteral(
@@ -63,7 +69,8 @@ QString materials()
 
 QString deleteMaterial()
 {
-    return QStringLiteral("delete from accounts_dep.smena_gds_use where id=:id");
+    return QStringLiteral(
+        "delete from accounts_dep.smena_gds_use where id=:id and id_smena=:id_smena");
 }
 
 QString goods()
@@ -90,6 +97,18 @@ QString insertMaterial()
                           ":id_cons_use)");
 }
 
+QString lockLot()
+{
+    // An advisory lock: the lots belong to another system, whose tables the
+    // client may only read.
+    return QStringLiteral("select pg_advisory_xact_lock(cast(:id as bigint))");
+}
+
+QString lotRemainder()
+{
+    return QStringLiteral("select accounts_dep.consignment_rest(:id) as rest");
+}
+
 QString brigade()
 {
     return QStringLiteral(
@@ -112,6 +131,15 @@ QString removeMember()
 QString divideOutput()
 {
     return QStringLiteral("select accounts_dep.divide_between_person(:s_id)");
+}
+
+QString brigadeShape()
+{
+    return QStringLiteral(
+        "select count(*) as undivided, count(*) filter (where case when p.s_code ~ '^[0-9]+$' "
+        "then p.s_code::integer end = s.w_id) as own from accounts_dep.person_temp t inner join "
+        "cmn_contractor.person p on p.id = t.id_person inner join accounts_dep.smena s on s.id = "
+        "t.id_smena where t.id_smena = :s_id and t.id_smena_share is null");
 }
 
 } // namespace editor_sql

@@ -15,17 +15,25 @@ QString viewLine();        // :id the record; its line, with id_doc 0
 QString insertRecord(); // returns the new row's key through the command
 QString updateRecord(); // :id; leaves an accepted record alone
 QString recordCell();   // :id; worker, shift and date the record now has
+// :id; the record's row when it is not accepted, locked until the unit of work
+// ends, so that no acceptance can come in between the check and the write.
+QString lockUnaccepted();
 
 QString materials();         // smena_gds_use, :id_smena
-QString deleteMaterial();    // :id
+QString deleteMaterial();    // :id, :id_smena
 QString goods();             // v_cmn_gds_in
 QString lots();              // v_id_cons_use, :id_smena, :id_gds
 QString productAttributes(); // gds_attr
 QString insertMaterial();    // :id_smena, :id_gds_use, :f_qty_use, :id_cons_use
+QString lockLot();           // :id; held until the unit of work ends
+QString lotRemainder();      // :id; rest
 
 QString brigade();      // fio_smena_gds, :s_id
 QString insertMember(); // ins_person, :s_id, :p_id
 QString removeMember(); // :id, :s_id
 QString divideOutput(); // save_all, :s_id
+// :s_id; members not divided yet (undivided), and whether the record's own
+// worker is among them (own)
+QString brigadeShape();
 
 } // namespace editor_sql
