@@ -5,7 +5,8 @@
 #include "RecordActions.h"
 #include "core/DataModule.h"
 #include "db/Transaction.h"
-#include "editor/RecordStore.h"
+#include "records/RecordStore.h"
+#include "records/WriteRefusal.h"
 #include "timesheet/TimesheetStore.h"
 
 #include <array>
@@ -146,7 +147,7 @@ void Operator::changeRecord()
         values.shift = moved.shift;
     }
     if (!m_setup.records.update(journal->integer(QStringLiteral("id")), values))
-        m_setup.tally.refused(QStringLiteral("accepted or deleted meanwhile, not saved"));
+        m_setup.tally.shown(write_refusal::recordAcceptedMeanwhile());
 }
 
 void Operator::deleteRecord()

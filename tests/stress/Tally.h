@@ -21,8 +21,6 @@ public:
     void shown(const QString& text);
     // An exception that ended an action.
     void failed(const std::exception_ptr& error);
-    // A refusal the client reports through a return value rather than a message.
-    void refused(const QString& label) { add(Kind::Refusal, label); }
 
     int operations() const { return m_operations; }
     int count(Kind kind) const { return m_counts.value(kind); }

@@ -8,17 +8,17 @@
 // OUT/op-K.paused and waits to be killed. `report` prints the workers whose
 // report totals differ from the records, and their number last.
 #include "AcceptanceLog.h"
-#include "ClientEditorWrites.h"
 #include "Operator.h"
 #include "RecordActions.h"
 #include "ReportCheck.h"
 #include "SharedWorkshop.h"
+#include "StoreEditorWrites.h"
 #include "Tally.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
 #include "db/ConnectionString.h"
 #include "db/DatabaseError.h"
-#include "editor/RecordStore.h"
+#include "records/RecordStore.h"
 #include "timesheet/TimesheetStore.h"
 
 #include <QCommandLineParser>
@@ -43,6 +43,7 @@ public:
             tally->shown(text);
     }
     bool askDelete(const QString&) override { return true; }
+    bool askQuestion(const QString&, const QString&) override { return true; }
 };
 
 QList<QDate> datesFrom(const QString& list)
@@ -86,7 +87,7 @@ int runOperator(const QCommandLineParser& args)
     TimesheetStore timesheet(data);
     RecordStore records(data, timesheet);
     RecordActions actions(data, messages, timesheet);
-    ClientEditorWrites writes(data, messages);
+    StoreEditorWrites writes(data, messages);
     AcceptanceLog acceptances(data.ADO_DB,
                               out + QStringLiteral("/op-") + id + QStringLiteral(".accepted"));
     Operator op({data, timesheet, records, actions, writes, acceptances, tally, shop,
