@@ -12,6 +12,13 @@ DECLARE
   y     integer := extract(year FROM p_date)::int;
   rows  integer;
 BEGIN
+  -- The locks the client's timesheet takes for the same cell, held to the end
+  -- of the transaction: a rebuild of the month is waited for rather than its
+  -- deleted row (which would leave a second row beside the rebuilt one), and
+  -- two posts of one cell take turns between the sum and the write.
+  PERFORM pg_advisory_xact_lock_shared(hashtext('accounts_dep.h_tabel month'), y * 100 + m);
+  PERFORM pg_advisory_xact_lock(hashtext('accounts_dep.h_tabel'),
+                                hashtext(p_w_id || '/' || p_smena || '/' || m || '/' || y));
   SELECT coalesce(sum(s.time), 0) INTO hours
     FROM accounts_dep.smena s
    WHERE s.w_id = p_w_id AND s.smena = p_smena AND s.data = p_date;

@@ -16,7 +16,8 @@ QString updateDay(int workerId, int shift, int month, int year, int day, int hou
 QString insertDay(int workerId, int shift, int month, int year, int day, int hours);
 // The month of the hour timesheet, held until the transaction ends: posts of a
 // day share it, a rebuild of the month takes it alone, so a rebuild never runs
-// beside a post whose row it cannot see yet.
+// beside a post whose row it cannot see yet. The server's
+// accounts_dep.h_tabel__post_day takes the same two locks by the same keys.
 QString lockMonth(int month, int year, bool alone);
 QString lockRow(int workerId, int shift, int month, int year);
 QString deleteMonth(int month, int year);

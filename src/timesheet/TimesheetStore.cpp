@@ -15,11 +15,8 @@ int TimesheetStore::dayHours(int workerId, int shift, const QDate& date)
     return hours;
 }
 
-void TimesheetStore::PostDayHours(int workerId, int shift, const QDate& date)
+void TimesheetStore::lockCell(int workerId, int shift, int month, int year)
 {
-    const int month = date.month();
-    const int year = date.year();
-    db::Transaction transaction(m_data.ADO_DB);
     db::Query& control = m_data.Control;
     control.close();
     control.setSql(timesheet_sql::lockMonth(month, year, false));
@@ -28,7 +25,15 @@ void TimesheetStore::PostDayHours(int workerId, int shift, const QDate& date)
     control.setSql(timesheet_sql::lockRow(workerId, shift, month, year));
     control.open();
     control.close();
+}
 
+void TimesheetStore::PostDayHours(int workerId, int shift, const QDate& date)
+{
+    const int month = date.month();
+    const int year = date.year();
+    db::Transaction transaction(m_data.ADO_DB);
+    lockCell(workerId, shift, month, year);
+    db::Query& control = m_data.Control;
     control.setSql(timesheet_sql::countRow(workerId, shift, month, year));
     control.open();
     const int rows = control.integer(QStringLiteral("cnt"));
@@ -44,10 +49,16 @@ void TimesheetStore::PostDayHours(int workerId, int shift, const QDate& date)
 
 void TimesheetStore::RecountDayHours(int workerId, int shift, const QDate& date)
 {
+    // The day is summed only once no rebuild of the month and no other post of
+    // the cell is under way: an update that had waited for either would write
+    // a sum read before it, or miss the row a rebuild wrote anew.
+    db::Transaction transaction(m_data.ADO_DB);
+    lockCell(workerId, shift, date.month(), date.year());
     const int hours = dayHours(workerId, shift, date);
     m_data.H_Tabel_ins.setSql(
         timesheet_sql::updateDay(workerId, shift, date.month(), date.year(), date.day(), hours));
     m_data.H_Tabel_ins.execute();
+    transaction.commit();
 }
 
 void TimesheetStore::RebuildMonth(int month, int year, const Progress& progress,

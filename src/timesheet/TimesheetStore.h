@@ -32,6 +32,9 @@ public:
                       const std::function<void()>& monthDeleted = {});
 
 private:
+    // Holds the month against a rebuild and the cell against other posts
+    // until the transaction ends.
+    void lockCell(int workerId, int shift, int month, int year);
     int dayHours(int workerId, int shift, const QDate& date);
 
     DataModule& m_data;

@@ -96,6 +96,24 @@ private slots:
         QCOMPARE(paintingRows(), 1);
     }
 
+    // The session ended while the client was idle; the first statement of a
+    // new unit finds out, is not repeated, and the unit writes nothing.
+    void firstStatementOfAUnitAfterTheSessionEnded()
+    {
+        db::Command insert(m_connection,
+                           "insert into accounts_dep.vid_oper(vid) values ('Покраска')");
+        endSession();
+        {
+            db::Transaction unit(m_connection);
+            QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, insert.execute());
+        }
+        QCOMPARE(paintingRows(), 0);
+        db::Transaction again(m_connection);
+        insert.execute();
+        again.commit();
+        QCOMPARE(paintingRows(), 1);
+    }
+
     // Until the server is back the rest of the unit says the server is out of
     // reach, not that the connection was restored.
     void unitCutWhileTheServerIsOutOfReach()

@@ -305,6 +305,75 @@ private slots:
         QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 5), 3);
     }
 
+    // Another client writes a day of the month while a rebuild has read the
+    // month's hours and not yet written its rows: its write waits for the
+    // rebuild and then counts on the rebuilt row, so the month keeps one row
+    // whose cell holds the day's hours.
+    void aDayWrittenDuringARebuildWaitsForIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("postedByServer"); // else recounted by the client
+        QTest::addColumn<int>("hours");
+        QTest::newRow("a record deleted, the day recounted by the client")
+            << "delete from accounts_dep.smena where time = 3" << false << 5;
+        QTest::newRow("a record added, the day posted by the server")
+            << "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, smena, "
+               "color, time, vvod, ok, prize) values (101, 1, 1, 1, 1, 0, '2024-03-04', 1, 0, 2, "
+               "now(), 'no', 0)"
+            << true << 10;
+    }
+    void aDayWrittenDuringARebuildWaitsForIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, postedByServer);
+        QFETCH(int, hours);
+        const QDate day(2024, 3, 4);
+        addRecord(m_admin, 101, 1, day, "5");
+        addRecord(m_admin, 101, 1, day, "3");
+        m_store->RebuildMonth(3, 2024, {});
+
+        std::atomic<int> otherPid{0};
+        std::atomic<int> failures{0};
+        std::thread other;
+        const auto writeTheDay = [&] {
+            try {
+                ScriptedMessages messages;
+                DataModule data(messages);
+                testdb::openAs(data.ADO_DB, testdb::sysParams());
+                otherPid = testdb::backendPid(data.ADO_DB);
+                db::Command(data.ADO_DB, change).execute();
+                if (postedByServer)
+                    db::Command(data.ADO_DB,
+                                "select accounts_dep.h_tabel__post_day(101, 1, '2024-03-04')")
+                        .execute();
+                else
+                    TimesheetStore(data).RecountDayHours(101, 1, day);
+            } catch (...) {
+                ++failures;
+            }
+        };
+        TimesheetStore::Progress progress;
+        progress.setPosition = [&](int position) {
+            if (position < 31 || other.joinable())
+                return;
+            other = std::thread(writeTheDay);
+            // On until the other client waits for a lock this rebuild holds.
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < 5000 &&
+                   (otherPid.load() == 0 ||
+                    m_admin.count(QStringLiteral("select count(*) from pg_stat_activity where "
+                                                 "pid = %1 and wait_event_type = 'Lock'")
+                                      .arg(otherPid.load())) == 0))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        };
+        m_store->RebuildMonth(3, 2024, progress);
+        other.join();
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.h_tabel where w_id = 101"), 1);
+        QCOMPARE(cell(m_admin, 101, 1, 3, 2024, 4), hours);
+    }
+
     void concurrentFirstPostsMakeOneRow()
     {
         const QDate date(2024, 3, 5);
