@@ -124,8 +124,9 @@ BEGIN
      WHERE id_smena = r.id AND id_person = persons[i] AND id_smena_share IS NULL;
   END LOOP;
 
+  -- in the order of the workers, as the client holds cells, so that neither waits for the other
   PERFORM accounts_dep.h_tabel__post_day(w, r.smena, r.data)
-     FROM (SELECT DISTINCT unnest(codes || r.w_id) AS w) ws
+     FROM (SELECT DISTINCT unnest(codes || r.w_id) AS w ORDER BY 1) ws
     WHERE w IS NOT NULL;
 END
 $$;

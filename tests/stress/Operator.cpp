@@ -2,9 +2,9 @@
 
 #include "AcceptanceLog.h"
 #include "EditorWrites.h"
-#include "RecordActions.h"
 #include "core/DataModule.h"
 #include "db/Transaction.h"
+#include "records/RecordActions.h"
 #include "records/RecordStore.h"
 #include "records/WriteRefusal.h"
 #include "timesheet/TimesheetStore.h"

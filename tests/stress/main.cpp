@@ -9,7 +9,6 @@
 // report totals differ from the records, and their number last.
 #include "AcceptanceLog.h"
 #include "Operator.h"
-#include "RecordActions.h"
 #include "ReportCheck.h"
 #include "SharedWorkshop.h"
 #include "StoreEditorWrites.h"
@@ -18,6 +17,7 @@
 #include "core/MessageService.h"
 #include "db/ConnectionString.h"
 #include "db/DatabaseError.h"
+#include "records/RecordActions.h"
 #include "records/RecordStore.h"
 #include "timesheet/TimesheetStore.h"
 

@@ -48,7 +48,8 @@ QString updateRecord()
 
 QString recordCell()
 {
-    return QStringLiteral("select w_id, smena, data from accounts_dep.smena where id=:id");
+    return QStringLiteral(
+        "select w_id, smena, data from accounts_dep.smena where id=:id for update");
 }
 
 QString lockUnaccepted()

@@ -5,6 +5,8 @@
 #include "db/Transaction.h"
 #include "timesheet/TimesheetStore.h"
 
+#include <tuple>
+
 RecordStore::RecordStore(DataModule& data, TimesheetStore& timesheet)
     : SmenaIU(data.ADO_DB)
     , m_data(data)
@@ -66,9 +68,19 @@ bool RecordStore::update(int id, const RecordValues& values)
     if (!found || SmenaIU.execute() == 0)
         return false;
     closeTimesheetViews();
-    m_timesheet.PostDayHours(values.w_id, values.shift, values.date);
-    if (oldWorker != values.w_id || oldShift != values.shift || oldDate != values.date)
+    const auto postNew = [&] { m_timesheet.PostDayHours(values.w_id, values.shift, values.date); };
+    if (oldWorker == values.w_id && oldShift == values.shift && oldDate == values.date) {
+        postNew();
+    } else if (std::tuple(values.w_id, values.shift, values.date) <
+               std::tuple(oldWorker, oldShift, oldDate)) {
+        // Cells are held in one order by everybody, so that two operators
+        // moving records between the same two days never wait for each other.
+        postNew();
         m_timesheet.RecountDayHours(oldWorker, oldShift, oldDate);
+    } else {
+        m_timesheet.RecountDayHours(oldWorker, oldShift, oldDate);
+        postNew();
+    }
     transaction.commit();
     return true;
 }

@@ -192,6 +192,23 @@ private slots:
         QCOMPARE(m_admin.count("select d5 from accounts_dep.h_tabel where w_id = 101"), 7);
     }
 
+    // A recount that fails takes the delete back with it: the cell never keeps
+    // the hours of a record that is gone.
+    void failedRecountKeepsTheRecord()
+    {
+        m_admin.exec("create function pg_temp.refuse() returns trigger language plpgsql as "
+                     "$$ begin raise exception 'табель недоступен'; end $$");
+        m_admin.exec("create trigger refuse before update on accounts_dep.h_tabel "
+                     "for each row execute function pg_temp.refuse()");
+        selectRecord(2);
+        m_app->messages.answers = {true};
+        m_window->Button3->click();
+        m_admin.exec("drop trigger refuse on accounts_dep.h_tabel");
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena where id = 2"), 1);
+        QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 11);
+    }
+
     void dayOffMarkShowsItsState()
     {
         QVERIFY(!m_window->CBox1->isChecked());

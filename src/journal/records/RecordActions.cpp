@@ -1,5 +1,7 @@
 #include "RecordActions.h"
 
+#include "EditorSql.h"
+
 #include "core/DataModule.h"
 #include "core/MessageService.h"
 #include "db/Transaction.h"
@@ -16,6 +18,7 @@ RecordActions::RecordActions(DataModule& data, MessageService& messages, Timeshe
     , smena_accept_row(data.ADO_DB, QStringLiteral("select accounts_dep.smena__accept_row(:id)"))
     , m_data(data)
     , m_lock(data.ADO_DB)
+    , m_cell(data.ADO_DB, editor_sql::recordCell())
     , m_messages(messages)
     , m_timesheet(timesheet)
 {
@@ -70,20 +73,36 @@ void RecordActions::remove(db::Query& shiftQuery, int shift, const QDate& journa
     if (id.isEmpty() || shiftQuery.isEmpty())
         return;
     const bool confirmed = m_messages.askDelete(QStringLiteral("Удалить позицию из списка?"));
-    int workerId = 0;
-    // The record's own day is recounted, whatever the date field shows by now.
-    QDate day = journalDate;
     if (confirmed) {
-        workerId = shiftQuery.integer(QStringLiteral("w_id"));
-        if (const QDate own = shiftQuery.date(QStringLiteral("data")); own.isValid())
-            day = own;
-        m_data.DelSmena.execute();
+        // The day the journal shows for the record, should it be gone already.
+        DayCell shown{shiftQuery.integer(QStringLiteral("w_id")), shift,
+                      shiftQuery.date(QStringLiteral("data"))};
+        if (!shown.date.isValid())
+            shown.date = journalDate;
+        deleteWithItsDay(id.toInt(), shown);
     }
     shiftQuery.reopen();
     if (!confirmed)
         shiftQuery.locate(QStringLiteral("id"), id.toInt());
+}
+
+void RecordActions::deleteWithItsDay(int id, DayCell shown)
+{
+    // The record's own day as it is now, whatever the journal read, and the
+    // recount in the same unit: the cell never keeps hours of a deleted record.
     // Recounting reads the day as it now is: right also when the record was
-    // kept because it had been accepted meanwhile.
-    if (confirmed)
-        m_timesheet.RecountDayHours(workerId, shift, day);
+    // kept because it had been accepted meanwhile, or was gone already.
+    db::Transaction unit(m_data.ADO_DB);
+    m_cell.close();
+    m_cell.setParam(QStringLiteral("id"), id);
+    m_cell.open();
+    DayCell cell = shown;
+    if (!m_cell.isEmpty()) {
+        cell = {m_cell.integer(QStringLiteral("w_id")), m_cell.integer(QStringLiteral("smena")),
+                m_cell.date(QStringLiteral("data"))};
+    }
+    m_cell.close();
+    m_data.DelSmena.execute();
+    m_timesheet.RecountDayHours(cell.workerId, cell.shift, cell.date);
+    unit.commit();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "RecordLock.h"
 #include "db/Command.h"
 #include "db/Query.h"
-#include "records/RecordLock.h"
 
 #include <QDate>
 
@@ -19,7 +19,8 @@ public:
     // materials are counted with the record held, so that none can go between
     // the count and the acceptance.
     void accept(db::Query& shiftQuery);
-    // Asks first; never deletes a record accepted in the meantime by another client.
+    // Asks first; never deletes a record accepted in the meantime by another
+    // client. The record's day cell is recounted in the same unit of work.
     void remove(db::Query& shiftQuery, int shift, const QDate& journalDate);
 
     db::Query smena_gds_use_cnt;
@@ -28,9 +29,16 @@ public:
 private:
     enum class Acceptance { Accepted, NoMaterials, AlreadyGone };
     Acceptance acceptHeld(int id);
+    struct DayCell {
+        int workerId = 0;
+        int shift = 0;
+        QDate date;
+    };
+    void deleteWithItsDay(int id, DayCell shown);
 
     DataModule& m_data;
     RecordLock m_lock;
+    db::Query m_cell;
     MessageService& m_messages;
     TimesheetStore& m_timesheet;
 };
