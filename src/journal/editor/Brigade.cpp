@@ -1,6 +1,7 @@
 #include "Brigade.h"
 
 #include "core/MessageService.h"
+#include "db/DatabaseError.h"
 #include "records/EditorSql.h"
 
 #include <exception>
@@ -47,6 +48,10 @@ void Brigade::addMember(int recordId, qlonglong personId)
     try {
         if (const WriteRefusal refusal = m_store.addMember(recordId, personId))
             m_messages.showError(*refusal);
+    } catch (const db::ConnectionRestored&) {
+        throw; // the operator is told to repeat the action
+    } catch (const db::ConnectionUnavailable&) {
+        throw;
     } catch (const std::exception&) {
         m_messages.showError(saveFailed);
     }
@@ -80,6 +85,10 @@ void Brigade::divide(int recordId)
     try {
         if (const WriteRefusal refusal = m_store.divide(recordId))
             m_messages.showError(*refusal);
+    } catch (const db::ConnectionRestored&) {
+        throw; // the editor stays open for the operator to repeat it
+    } catch (const db::ConnectionUnavailable&) {
+        throw;
     } catch (const std::exception&) {
         // The editor closes all the same: the operator sees only this.
         m_messages.showError(saveFailed);

@@ -240,6 +240,25 @@ private slots:
         QCOMPARE(m_h->admin.recordsSnapshot(), before);
     }
 
+    // A member added while the server had ended the session is not written,
+    // and the operator reads that the action must be repeated.
+    void memberAddedAfterTheSessionEndedIsToldToBeRepeated()
+    {
+        whileModal(
+            m_h->refbooks->workers,
+            [&] {
+                QVERIFY(m_h->app.data.Workers.locate("id", "103"));
+                m_h->admin.endSessionOf(m_h->app.data.ADO_DB); // a server restart
+                m_h->refbooks->workers.Button2->click();
+            },
+            [&] { m_h->editor->Button7->click(); });
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(
+            m_h->app.messages.errors[0].text,
+            QStringLiteral("Связь с сервером была потеряна и восстановлена. Повторите действие."));
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.person_temp"), 0);
+    }
+
     // A brigade that leaves out the record's own worker would take his whole
     // output: the operator is asked first, and "Нет" writes nothing.
     void brigadeWithoutTheOwnWorkerAsksFirst()
