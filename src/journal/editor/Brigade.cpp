@@ -45,17 +45,20 @@ void Brigade::refresh()
 void Brigade::addMember(int recordId, qlonglong personId)
 {
     fio_smena_gds.close();
+    std::exception_ptr lost;
     try {
         if (const WriteRefusal refusal = m_store.addMember(recordId, personId))
             m_messages.showError(*refusal);
     } catch (const db::ConnectionRestored&) {
-        throw; // the operator is told to repeat the action
+        lost = std::current_exception(); // the operator is told to repeat the action
     } catch (const db::ConnectionUnavailable&) {
-        throw;
+        lost = std::current_exception();
     } catch (const std::exception&) {
         m_messages.showError(saveFailed);
     }
     fio_smena_gds.open();
+    if (lost)
+        std::rethrow_exception(lost);
 }
 
 void Brigade::removeCurrentMember(int recordId)

@@ -6,10 +6,11 @@
 // The record editor's rules for what is typed and what may be saved.
 namespace field_rules {
 
-// The largest values a record may carry: more pieces than this in one shift,
-// or more hours than a day has, are typing slips, not output.
+// The largest values a record may carry; more are typing slips, not output.
+// A brigade's record holds the hours of all its members until it is divided,
+// so the hours may well pass a day's 24.
 inline constexpr int maxQuantity = 1000000;
-inline constexpr int maxHours = 24;
+inline constexpr int maxHours = 1000;
 
 // "mark; operation type; output kind", mark and type trimmed.
 QString operationText(const QString& mark, const QString& type, int naimen);

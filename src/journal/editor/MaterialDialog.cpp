@@ -177,10 +177,12 @@ void MaterialDialog::Button1Click()
         line.lotId = qRound64(v_id_cons_use.number(QStringLiteral("id")));
     if (const WriteRefusal refusal = smena_gds_use.add(line)) {
         m_ctx.messages.showError(*refusal);
-        // What the lots hold now, for the operator's next try.
-        const int row = v_id_cons_use.rowNumber();
+        // What the lots hold now, for the operator's next try. A lot used up
+        // meanwhile is no longer offered: then none is chosen, rather than the
+        // next one in its place.
         v_id_cons_use.reopen();
-        v_id_cons_use.goToRow(row);
+        if (line.lotId && !v_id_cons_use.locate(QStringLiteral("id"), *line.lotId))
+            v_id_cons_use.close();
         return;
     }
     accept();

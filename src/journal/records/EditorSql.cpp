@@ -102,7 +102,8 @@ QString lockLot()
 {
     // An advisory lock: the lots belong to another system, whose tables the
     // client may only read.
-    return QStringLiteral("select pg_advisory_xact_lock(cast(:id as bigint))");
+    return QStringLiteral("select pg_advisory_xact_lock(hashtext('cmn_gds_and_srv.consignment'), "
+                          "hashtext(cast(cast(:id as bigint) as text)))");
 }
 
 QString lotRemainder()
@@ -137,10 +138,11 @@ QString divideOutput()
 QString brigadeShape()
 {
     return QStringLiteral(
-        "select count(*) as undivided, count(*) filter (where case when p.s_code ~ '^[0-9]+$' "
-        "then p.s_code::integer end = s.w_id) as own from accounts_dep.person_temp t inner join "
-        "cmn_contractor.person p on p.id = t.id_person inner join accounts_dep.smena s on s.id = "
-        "t.id_smena where t.id_smena = :s_id and t.id_smena_share is null");
+        "select count(*) as undivided, count(*) filter (where p.s_code::integer = s.w_id) as own "
+        "from accounts_dep.person_temp t inner join (select id, case when s_code ~ '^[0-9]+$' "
+        "then s_code end as s_code from cmn_contractor.person) p on p.id = t.id_person inner join "
+        "accounts_dep.smena s on s.id = t.id_smena where t.id_smena = :s_id and "
+        "t.id_smena_share is null and p.s_code is not null");
 }
 
 } // namespace editor_sql

@@ -33,8 +33,8 @@ QString brigade();      // fio_smena_gds, :s_id
 QString insertMember(); // ins_person, :s_id, :p_id
 QString removeMember(); // :id, :s_id
 QString divideOutput(); // save_all, :s_id
-// :s_id; members not divided yet (undivided), and whether the record's own
-// worker is among them (own)
+// :s_id; members not divided yet that the division can take (undivided: a
+// personnel number in digits), and whether the record's own worker is among them (own)
 QString brigadeShape();
 
 } // namespace editor_sql

@@ -95,6 +95,41 @@ private slots:
                  refusal.isEmpty() ? 1 : 0);
     }
 
+    // The lot chosen was used up by another operator meanwhile: the write is
+    // refused with what is left, and no other lot takes its place unseen.
+    void lotUsedUpMeanwhileIsRefusedAndNotReplaced()
+    {
+        m_h->admin.exec("insert into cmn_gds_and_srv.consignment(id, id_gds, s_heat_no, s_store, "
+                        "f_qty, d_date) values (32, 20, '4712', 'Склад металла', 5, '2024-01-11')");
+        MaterialDialog& dialog = m_h->editor->materialDialog();
+        QStringList refusals;
+        bool stayedOpen = false;
+        whileModal(
+            dialog,
+            [&] {
+                EditorHarness::choose(*dialog.LCB_id_gds_use, "Лист стальной");
+                QCOMPARE(dialog.v_id_cons_use.integer("id"), 30);
+                m_h->admin.exec(QStringLiteral("insert into accounts_dep.smena_gds_use(id_smena, "
+                                               "id_gds_use, f_qty_use, id_cons_use) values "
+                                               "(%1, 20, 7.5, 30)")
+                                    .arg(m_h->editor->RecordId)); // another operator
+                dialog.Edit7->setText("4"); // lot 32 would hold it
+                dialog.Button1->click();
+                dialog.Button1->click();
+                stayedOpen = dialog.isVisible();
+            },
+            [&] { m_h->editor->Button5->click(); });
+        for (const auto& shown : m_h->app.messages.errors)
+            refusals << shown.text;
+        QCOMPARE(refusals, (QStringList{"Расход ТМЦ не может быть больше партии!\n"
+                                        "В партии осталось 0.",
+                                        "Расход ТМЦ не может быть больше партии!"}));
+        QVERIFY(stayedOpen);
+        QCOMPARE(
+            m_h->count("select count(*) from accounts_dep.smena_gds_use where id_cons_use = 32"),
+            0);
+    }
+
     void goodsMustBeChosen()
     {
         MaterialDialog& dialog = m_h->editor->materialDialog();

@@ -201,9 +201,9 @@ private slots:
         QTest::newRow("negative hours") << "Edit6"
                                         << "-8"
                                         << "Поле «Время» не может быть отрицательным!";
-        QTest::newRow("more hours than a day has") << "Edit6"
-                                                   << "25"
-                                                   << "Поле «Время» не может быть больше 24!";
+        QTest::newRow("absurd hours") << "Edit6"
+                                      << "2400"
+                                      << "Поле «Время» не может быть больше 1000!";
         QTest::newRow("negative quantity") << "Edit3"
                                            << "-2,5"
                                            << "Поле «Кол-во» не может быть отрицательным!";
