@@ -42,8 +42,13 @@ QVariant number(const QString& text, const QString& field, const QLocale& locale
     if (normalized.isEmpty())
         return QVariant(QMetaType::fromType<double>());
     normalized.replace(locale.decimalPoint(), QStringLiteral("."));
-    if (const std::optional<double> value = rules::parseDecimal(normalized))
+    if (const std::optional<double> value = rules::parseDecimal(normalized)) {
+        // A negative price would take money off every record at this norm.
+        if (*value < 0)
+            throw db::ConversionError(
+                QStringLiteral("Поле «%1» не может быть отрицательным!").arg(field));
         return *value;
+    }
     throw db::ConversionError(
         QStringLiteral("\"%1\" не является числом (%2)").arg(text.trimmed(), field));
 }

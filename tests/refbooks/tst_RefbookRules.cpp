@@ -150,6 +150,9 @@ private slots:
         QTest::newRow("empty price is null")
             << true << " " << QVariant(QMetaType::fromType<double>());
         QTest::newRow("price with letters") << true << "12,5р" << refused;
+        QTest::newRow("negative price") << true << "-12,5" << refused;
+        QTest::newRow("negative whole number") << false << "-3" << refused;
+        QTest::newRow("zero price") << true << "0" << QVariant(0.0);
     }
     void normCellText()
     {
