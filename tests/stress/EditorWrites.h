@@ -1,23 +1,32 @@
 #pragma once
 
-#include <QList>
+#include "EditorWrites.h"
+#include "db/Query.h"
+#include "records/BrigadeStore.h"
+#include "records/MaterialStore.h"
 
-// The record editor's material and brigade writes as one operator makes them.
-// They sit behind this seam so that the run can move to widget-free stores of
-// the client without touching the operator's actions. Refusals reach the
-// operator through the message service; errors are thrown.
-class EditorWrites {
+class DataModule;
+class MessageService;
+
+// The writes as the record editor makes them: the material dialog's lots and
+// check, then the material and brigade stores; a refusal is shown as the
+// editor shows it.
+class StoreEditorWrites : public EditorWrites {
 public:
-    virtual ~EditorWrites() = default;
+    StoreEditorWrites(DataModule& data, MessageService& messages);
 
-    // Adds a material line of `goodsId` from the first lot offered, `amount`
-    // typed in the material dialog, or all the lot shows as left when it is
-    // wholeLot.
-    static constexpr double wholeLot = -1;
-    virtual void addMaterial(int recordId, int goodsId, double amount) = 0;
-    // Removes the material line at `pick` (modulo their number), if any.
-    virtual void removeMaterial(int recordId, int pick) = 0;
-    // Lists `personIds` as the record's brigade, removes the member at
-    // `dropPick` when it is not negative, and divides the record's output.
-    virtual void divide(int recordId, const QList<int>& personIds, int dropPick) = 0;
+    void addMaterial(int recordId, int goodsId, double amount) override;
+    void removeMaterial(int recordId, int pick) override;
+    void divide(int recordId, const QList<int>& personIds, int dropPick) override;
+
+private:
+    // Shows the refusal; true when there was one.
+    bool refused(const WriteRefusal& refusal);
+
+    MessageService& m_messages;
+    db::Query m_lots;
+    db::Query m_materials;
+    db::Query m_members;
+    MaterialStore m_materialStore;
+    BrigadeStore m_brigadeStore;
 };

@@ -3,7 +3,6 @@
 #include "NumberFormat.h"
 
 #include <QRegularExpression>
-#include <cmath>
 
 namespace field_number {
 
@@ -22,11 +21,6 @@ QString tooLarge(const QString& field, double maximum)
 QString negative(const QString& field)
 {
     return QStringLiteral("Поле «%1» не может быть отрицательным!").arg(field);
-}
-
-bool looksNegative(const QString& trimmed)
-{
-    return trimmed.startsWith(u'-') || trimmed.startsWith(u'−');
 }
 } // namespace
 
@@ -62,9 +56,9 @@ Reading readDecimal(const QString& text, const QString& field, double maximum)
     const QString trimmed = text.trimmed();
     QString digits = trimmed;
     const std::optional<double> value = rules::parseDecimal(trimmed);
-    if (value && looksNegative(trimmed) && *value != 0)
+    if (value && *value < 0)
         return {0, negative(field)};
-    if (!value || !acceptable(digits, true) || digits == QStringLiteral(","))
+    if (!value || !acceptable(digits, true))
         return {0, QStringLiteral("\"%1\" не является числом (%2)").arg(trimmed, field)};
     if (*value > maximum)
         return {0, tooLarge(field, maximum)};
@@ -74,17 +68,15 @@ Reading readDecimal(const QString& text, const QString& field, double maximum)
 Reading readWhole(const QString& text, const QString& field, int maximum)
 {
     const QString trimmed = text.trimmed();
+    QString digits = trimmed;
     bool ok = false;
     const qlonglong value = trimmed.toLongLong(&ok);
-    if (ok && looksNegative(trimmed) && value != 0)
+    if (ok && value < 0)
         return {0, negative(field)};
-    QString digits = trimmed;
-    if (!ok || !acceptable(digits, false) || digits.isEmpty()) {
-        if (!digits.isEmpty() && acceptable(digits, false))
-            return {0, tooLarge(field, maximum)}; // more digits than a number holds
+    if (trimmed.isEmpty() || !acceptable(digits, false))
         return {0, QStringLiteral("\"%1\" не является целым числом (%2)").arg(trimmed, field)};
-    }
-    if (value > maximum)
+    // Digits alone that are no number have more of them than a number holds.
+    if (!ok || value > maximum)
         return {0, tooLarge(field, maximum)};
     return {static_cast<double>(value), std::nullopt};
 }

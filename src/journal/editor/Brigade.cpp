@@ -45,16 +45,12 @@ void Brigade::refresh()
 void Brigade::addMember(int recordId, qlonglong personId)
 {
     fio_smena_gds.close();
+    // The list comes back whatever the write came to, a lost connection too.
     std::exception_ptr lost;
     try {
-        if (const WriteRefusal refusal = m_store.addMember(recordId, personId))
-            m_messages.showError(*refusal);
-    } catch (const db::ConnectionRestored&) {
-        lost = std::current_exception(); // the operator is told to repeat the action
-    } catch (const db::ConnectionUnavailable&) {
+        write([&] { return m_store.addMember(recordId, personId); });
+    } catch (...) {
         lost = std::current_exception();
-    } catch (const std::exception&) {
-        m_messages.showError(saveFailed);
     }
     fio_smena_gds.open();
     if (lost)
@@ -85,15 +81,21 @@ bool Brigade::confirmDivision(int recordId)
 
 void Brigade::divide(int recordId)
 {
+    // The editor closes after it all the same, unless the connection was lost:
+    // then it stays open for the operator to repeat the division.
+    write([&] { return m_store.divide(recordId); });
+}
+
+void Brigade::write(const std::function<WriteRefusal()>& action)
+{
     try {
-        if (const WriteRefusal refusal = m_store.divide(recordId))
+        if (const WriteRefusal refusal = action())
             m_messages.showError(*refusal);
     } catch (const db::ConnectionRestored&) {
-        throw; // the editor stays open for the operator to repeat it
+        throw; // the operator is told to repeat the action
     } catch (const db::ConnectionUnavailable&) {
         throw;
     } catch (const std::exception&) {
-        // The editor closes all the same: the operator sees only this.
         m_messages.showError(saveFailed);
     }
 }

@@ -4,6 +4,7 @@
 #include "records/BrigadeStore.h"
 
 #include <QObject>
+#include <functional>
 
 class MessageService;
 
@@ -33,6 +34,10 @@ public:
     db::Query fio_smena_gds;
 
 private:
+    // Shows a refusal; any failure but a lost connection reads as one plain
+    // message, a lost connection goes on to the error display.
+    void write(const std::function<WriteRefusal()>& action);
+
     BrigadeStore m_store;
     MessageService& m_messages;
 };

@@ -10,7 +10,6 @@ struct AppContext;
 class Brigade;
 class JournalWindow;
 class LookupCombo;
-class MaterialStore;
 class MaterialDialog;
 class OperationsWindow;
 class QDateEdit;
@@ -126,7 +125,6 @@ private:
     OperationsWindow& m_operations;
     std::unique_ptr<TimesheetStore> m_timesheet;
     std::unique_ptr<RecordStore> m_store;
-    std::unique_ptr<MaterialStore> m_materials;
     RequisitionLink* m_link;
     Brigade* m_brigade;
     MaterialDialog* m_materialDialog;

@@ -12,7 +12,6 @@
 #include "core/MessageService.h"
 #include "journal/JournalWindow.h"
 #include "records/EditorSql.h"
-#include "records/MaterialStore.h"
 #include "records/RecordStore.h"
 #include "records/WriteRefusal.h"
 #include "refbooks/WorkerListWindow.h"
@@ -106,15 +105,10 @@ void RecordEditor::Button1Click()
 void RecordEditor::showSaved()
 {
     Label10->setText(QString::number(RecordId));
-    Button5->setEnabled(true);
-    Button6->setEnabled(true);
-    Button9->setEnabled(true);
     GroupBox1->setEnabled(false);
     Button1->setEnabled(false);
-    DBGrid1->setEnabled(true);
-    DBGrid2->setEnabled(true);
-    Button7->setEnabled(true);
-    Button8->setEnabled(true);
+    setMaterialsEnabled(true);
+    setBrigadeEnabled(true);
 }
 
 void RecordEditor::followInsert()
@@ -151,8 +145,8 @@ void RecordEditor::Button6Click()
     if (smena_gds_use.isEmpty())
         return;
     const int row = smena_gds_use.rowNumber();
-    if (const WriteRefusal refusal =
-            m_materials->remove(RecordId, smena_gds_use.integer(QStringLiteral("id")))) {
+    if (const WriteRefusal refusal = m_materialDialog->smena_gds_use.remove(
+            RecordId, smena_gds_use.integer(QStringLiteral("id")))) {
         m_ctx.messages.showError(*refusal);
         return;
     }

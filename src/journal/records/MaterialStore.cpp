@@ -31,7 +31,8 @@ WriteRefusal MaterialStore::add(const MaterialLine& line)
 double MaterialStore::heldRemainder(qlonglong lotId)
 {
     // Whoever takes from the lot waits here until the one before has
-    // committed, and then reads what that one left.
+    // committed, and then reads what that one left: in a statement of its own,
+    // since a statement reads what was committed when it began.
     m_lotLock.close();
     m_lotLock.setParam(QStringLiteral("id"), lotId);
     m_lotLock.open();

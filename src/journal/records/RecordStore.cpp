@@ -68,19 +68,16 @@ bool RecordStore::update(int id, const RecordValues& values)
     if (!found || SmenaIU.execute() == 0)
         return false;
     closeTimesheetViews();
-    const auto postNew = [&] { m_timesheet.PostDayHours(values.w_id, values.shift, values.date); };
-    if (oldWorker == values.w_id && oldShift == values.shift && oldDate == values.date) {
-        postNew();
-    } else if (std::tuple(values.w_id, values.shift, values.date) <
-               std::tuple(oldWorker, oldShift, oldDate)) {
-        // Cells are held in one order by everybody, so that two operators
-        // moving records between the same two days never wait for each other.
-        postNew();
+    // A record moved elsewhere leaves its old cell to be recounted. Cells are
+    // taken in one order by everybody, worker, shift and date, so that two
+    // operators moving records between the same two days never wait for each other.
+    const auto newCell = std::tuple(values.w_id, values.shift, values.date);
+    const auto oldCell = std::tuple(oldWorker, oldShift, oldDate);
+    if (oldCell < newCell)
         m_timesheet.RecountDayHours(oldWorker, oldShift, oldDate);
-    } else {
+    m_timesheet.PostDayHours(values.w_id, values.shift, values.date);
+    if (newCell < oldCell)
         m_timesheet.RecountDayHours(oldWorker, oldShift, oldDate);
-        postNew();
-    }
     transaction.commit();
     return true;
 }
