@@ -1,4 +1,4 @@
-#include "StoreEditorWrites.h"
+#include "EditorWrites.h"
 
 #include "core/DataModule.h"
 #include "core/MessageService.h"
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-StoreEditorWrites::StoreEditorWrites(DataModule& data, MessageService& messages)
+EditorWrites::EditorWrites(DataModule& data, MessageService& messages)
     : m_messages(messages)
     , m_lots(data.ADO_DB, editor_sql::lots())
     , m_materials(data.ADO_DB, editor_sql::materials())
@@ -17,14 +17,14 @@ StoreEditorWrites::StoreEditorWrites(DataModule& data, MessageService& messages)
 {
 }
 
-bool StoreEditorWrites::refused(const WriteRefusal& refusal)
+bool EditorWrites::refused(const WriteRefusal& refusal)
 {
     if (refusal)
         m_messages.showError(*refusal);
     return refusal.has_value();
 }
 
-void StoreEditorWrites::addMaterial(int recordId, int goodsId, double amount)
+void EditorWrites::addMaterial(int recordId, int goodsId, double amount)
 {
     // The material dialog: the goods chosen, its lots listed, the first one
     // current, the consumption typed and checked against that lot, written.
@@ -49,7 +49,7 @@ void StoreEditorWrites::addMaterial(int recordId, int goodsId, double amount)
     refused(m_materialStore.add(line));
 }
 
-void StoreEditorWrites::removeMaterial(int recordId, int pick)
+void EditorWrites::removeMaterial(int recordId, int pick)
 {
     m_materials.close();
     m_materials.setParam(QStringLiteral("id_smena"), recordId);
@@ -62,7 +62,7 @@ void StoreEditorWrites::removeMaterial(int recordId, int pick)
     refused(m_materialStore.remove(recordId, line));
 }
 
-void StoreEditorWrites::divide(int recordId, const QList<int>& personIds, int dropPick)
+void EditorWrites::divide(int recordId, const QList<int>& personIds, int dropPick)
 {
     for (int person : personIds) {
         if (refused(m_brigadeStore.addMember(recordId, person)))

@@ -1,23 +1,32 @@
 #pragma once
 
-#include "EditorWrites.h"
 #include "db/Query.h"
 #include "records/BrigadeStore.h"
 #include "records/MaterialStore.h"
 
+#include <QList>
+
 class DataModule;
 class MessageService;
 
-// The writes as the record editor makes them: the material dialog's lots and
-// check, then the material and brigade stores; a refusal is shown as the
-// editor shows it.
-class StoreEditorWrites : public EditorWrites {
+// The record editor's material and brigade writes as one operator makes them:
+// the material dialog's lots and check, then the material and brigade stores.
+// Refusals reach the operator through the message service, as the editor
+// shows them; errors are thrown.
+class EditorWrites {
 public:
-    StoreEditorWrites(DataModule& data, MessageService& messages);
+    EditorWrites(DataModule& data, MessageService& messages);
 
-    void addMaterial(int recordId, int goodsId, double amount) override;
-    void removeMaterial(int recordId, int pick) override;
-    void divide(int recordId, const QList<int>& personIds, int dropPick) override;
+    // Adds a material line of `goodsId` from the first lot offered, `amount`
+    // typed in the material dialog, or all the lot shows as left when it is
+    // wholeLot.
+    static constexpr double wholeLot = -1;
+    void addMaterial(int recordId, int goodsId, double amount);
+    // Removes the material line at `pick` (modulo their number), if any.
+    void removeMaterial(int recordId, int pick);
+    // Lists `personIds` as the record's brigade, removes the member at
+    // `dropPick` when it is not negative, and divides the record's output.
+    void divide(int recordId, const QList<int>& personIds, int dropPick);
 
 private:
     // Shows the refusal; true when there was one.

@@ -8,10 +8,10 @@
 // OUT/op-K.paused and waits to be killed. `report` prints the workers whose
 // report totals differ from the records, and their number last.
 #include "AcceptanceLog.h"
+#include "EditorWrites.h"
 #include "Operator.h"
 #include "ReportCheck.h"
 #include "SharedWorkshop.h"
-#include "StoreEditorWrites.h"
 #include "Tally.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
@@ -87,7 +87,7 @@ int runOperator(const QCommandLineParser& args)
     TimesheetStore timesheet(data);
     RecordStore records(data, timesheet);
     RecordActions actions(data, messages, timesheet);
-    StoreEditorWrites writes(data, messages);
+    EditorWrites writes(data, messages);
     AcceptanceLog acceptances(data.ADO_DB,
                               out + QStringLiteral("/op-") + id + QStringLiteral(".accepted"));
     Operator op({data, timesheet, records, actions, writes, acceptances, tally, shop,
