@@ -1,3 +1,4 @@
+#include "EarlyRequest.h"
 #include "ProgramWindows.h"
 #include "core/AppConfig.h"
 #include "core/AppContext.h"
@@ -10,9 +11,20 @@
 #include "ui/GuardedApplication.h"
 #include "ui/RussianTexts.h"
 #include "ui/WidgetMessageService.h"
+#include "version/ProgramVersion.h"
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Answered before the application starts, so that no display is needed.
+    if (const EarlyRequest request = earlyRequest(argc, argv); request != EarlyRequest::None) {
+        const QString text = earlyRequestText(request, QString::fromLatin1(programVersion),
+                                              programBuildStamp().text());
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("piecework"));
     installRussianTexts(app);
