@@ -1,5 +1,6 @@
 #include "LoginWindow.h"
 
+#include "SettingsDialog.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -56,6 +57,10 @@ LoginWindow::LoginWindow(AppContext& context, JournalWindow& journal, QString se
     Button2 = new QPushButton(QStringLiteral("Отмена"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setAutoDefault(false);
+    ButtonSettings = new QPushButton(QStringLiteral("Настройки…"), this);
+    ButtonSettings->setObjectName(QStringLiteral("ButtonSettings"));
+    ButtonSettings->setAutoDefault(false);
+    Settings = new SettingsDialog(m_ctx, m_serverArgument, m_databaseArgument, this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -67,6 +72,7 @@ LoginWindow::LoginWindow(AppContext& context, JournalWindow& journal, QString se
     form->addRow(Label1, Edit1);
     form->addRow(Label2, Edit2);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonSettings);
     buttons->addStretch();
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
@@ -79,6 +85,8 @@ LoginWindow::LoginWindow(AppContext& context, JournalWindow& journal, QString se
     connect(Button1, &QPushButton::clicked, this,
             [this] { m_ctx.guard.run([this] { Button1Click(); }); });
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ButtonSettings, &QPushButton::clicked, this,
+            [this] { m_ctx.guard.run([this] { ButtonSettingsClick(); }); });
     connect(this, &QDialog::rejected, this, [this] { m_ctx.lifetime.terminate(); });
 }
 
@@ -132,27 +140,29 @@ void LoginWindow::FormActivate()
     setWindowTitle(QStringLiteral("Авторизация (build: ") + m_ctx.stamp.text() + u')');
 }
 
+void LoginWindow::ButtonSettingsClick()
+{
+    Settings->prepare();
+    Settings->exec();
+}
+
 void LoginWindow::Button1Click()
 {
     m_journal.CurrentShift = 1;
     m_journal.LoginName = Edit1->text().trimmed();
     m_journal.LoginPassword = Edit2->text().trimmed();
-    if (Edit2->text().trimmed() == serviceAccessCode) {
-        m_journal.LoginName = QString::fromLatin1(db::builtInLogin);
-        m_journal.LoginPassword = QString::fromLatin1(db::builtInPassword);
+    const bool serviceCode = Edit2->text().trimmed() == serviceAccessCode;
+    if (serviceCode) {
+        m_journal.LoginName = m_ctx.config.connection.login;
+        m_journal.LoginPassword = m_ctx.config.connection.password;
     }
 
     db::Connection& connection = m_ctx.data.ADO_DB;
     try {
         connection.close();
-        if (m_serverArgument.isEmpty() || m_databaseArgument.isEmpty()) {
-            connection.setConnectionString(
-                db::buildConnectionString(db::builtInConnection(m_ctx.config.defaultServer)));
-        } else {
-            connection.setConnectionString(
-                db::buildConnectionString({m_databaseArgument, m_serverArgument,
-                                           m_journal.LoginName, m_journal.LoginPassword}));
-        }
+        connection.setConnectionString(db::buildConnectionString(
+            db::loginConnection(m_ctx.config.connection, m_serverArgument, m_databaseArgument,
+                                m_journal.LoginName, m_journal.LoginPassword)));
         connection.open();
     } catch (...) {
         m_ctx.guard.record(QStringLiteral("Вход не выполнен (пользователь: ") +
@@ -165,7 +175,10 @@ void LoginWindow::Button1Click()
         return;
     }
 
-    m_journal.applyRole(accessFor(m_journal.LoginName, m_ctx.config.restrictedLogins));
+    // The service code opens the administrator's role whatever the site named
+    // its built-in account.
+    const QString roleName = serviceCode ? QStringLiteral("sys") : m_journal.LoginName;
+    m_journal.applyRole(accessFor(roleName, m_ctx.config.restrictedLogins));
     m_ctx.data.setJournalOkParameter(journalOkParameter);
     hide();
     if (m_journal.LoginName != QStringLiteral("econom")) {

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class SettingsDialog;
 
 // The login window, the program's main window.
 class LoginWindow : public QDialog {
@@ -20,6 +21,8 @@ public:
 
     void FormActivate();
     void Button1Click();
+    // Opens the connection settings; what is saved there serves the login.
+    void ButtonSettingsClick();
 
     // Runs first on every activation, before anything else is done.
     void setActivationCheck(std::function<void()> check) { m_activationCheck = std::move(check); }
@@ -31,6 +34,8 @@ public:
     QLineEdit* Edit2;
     QPushButton* Button1;
     QPushButton* Button2;
+    QPushButton* ButtonSettings;
+    SettingsDialog* Settings;
     QTimer* Timer1;
 
 protected:

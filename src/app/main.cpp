@@ -1,11 +1,11 @@
 #include "EarlyRequest.h"
 #include "ProgramWindows.h"
+#include "StartupConnection.h"
 #include "core/AppConfig.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/ErrorLog.h"
-#include "db/ConnectionString.h"
 #include "spreadsheet/XlsxSpreadsheet.h"
 #include "ui/ApplicationLifetime.h"
 #include "ui/GuardedApplication.h"
@@ -44,13 +44,9 @@ int main(int argc, char* argv[])
     context.guard.setWindowNamer(&GuardedApplication::activeWindowName);
     app.setErrorGuard(&context.guard);
 
-    // Without its connection the program cannot even check its version: it ends here.
-    const bool connected = context.guard.run([&] {
-        data.ADO_DB.setConnectionString(db::buildConnectionString(
-            db::startupConnection(context.config.defaultServer, serverArgument, databaseArgument)));
-        data.ADO_DB.open();
-    });
-    if (!connected)
+    // Without its connection the program cannot even check its version: unless the
+    // operator corrects the connection settings, it ends here.
+    if (!openStartupConnection(context, serverArgument, databaseArgument))
         return 1;
 
     ProgramWindows windows(context, serverArgument, databaseArgument);

@@ -45,7 +45,7 @@ void Connection::open()
         db.close();
     db.setDatabaseName(m_connectionString);
     if (!db.open())
-        throw databaseErrorFrom(db.lastError(), QStringLiteral("Нет подключения к БД"));
+        throw ConnectFailed(serverTextOf(db.lastError(), QStringLiteral("Нет подключения к БД")));
     m_broken = false;
 }
 

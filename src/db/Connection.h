@@ -15,7 +15,7 @@ public:
     void setConnectionString(const QString& connectionString);
     QString connectionString() const { return m_connectionString; }
 
-    // Throws DatabaseError with the driver's or server's message.
+    // Throws ConnectFailed with the driver's or server's message.
     void open();
     void close();
     bool isOpen() const;

@@ -2,6 +2,20 @@
 
 namespace db {
 
+const QStringList& sslModes()
+{
+    static const QStringList modes = {
+        QStringLiteral("disable"), QStringLiteral("allow"),     QStringLiteral("prefer"),
+        QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full"),
+    };
+    return modes;
+}
+
+bool sslModeVerifiesCertificate(const QString& sslMode)
+{
+    return sslMode == QStringLiteral("verify-ca") || sslMode == QStringLiteral("verify-full");
+}
+
 QString connectionValue(const QString& value)
 {
     const bool needsBraces =
@@ -14,14 +28,32 @@ QString connectionValue(const QString& value)
     return u'{' + escaped + u'}';
 }
 
+namespace {
+// A value in libpq's conninfo form: single quotes, with backslash and quote
+// escaped, so blanks and quotes in a path stay part of it.
+QString libpqValue(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(u'\\', QStringLiteral("\\\\"));
+    escaped.replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + escaped + u'\'';
+}
+} // namespace
+
 QString buildConnectionString(const ConnectionParams& params)
 {
     QString s;
     s += QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + connectionValue(params.database);
     s += QStringLiteral(";SERVER=") + connectionValue(params.server);
-    s += QStringLiteral(";PORT=5432;UID=") + connectionValue(params.login);
+    s += QStringLiteral(";PORT=") + QString::number(params.port) + QStringLiteral(";UID=") +
+         connectionValue(params.login);
     s += QStringLiteral(";PWD=") + connectionValue(params.password);
-    s += QStringLiteral(";SSLmode=allow;");
+    s += QStringLiteral(";SSLmode=") + connectionValue(params.sslMode) + u';';
+    if (!params.sslRootCert.isEmpty()) {
+        s += QStringLiteral("pqopt=") +
+             connectionValue(QStringLiteral("sslrootcert=") + libpqValue(params.sslRootCert)) +
+             u';';
+    }
     s += QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"
                         "ShowSystemTables=0;Fetch=100;UnknownSizes=0;MaxVarcharSize=255;"
                         "MaxLongVarcharSize=8190;");
@@ -33,19 +65,31 @@ QString buildConnectionString(const ConnectionParams& params)
     return s;
 }
 
-ConnectionParams builtInConnection(const QString& defaultServer)
+ConnectionParams builtInConnection(const QString& server)
 {
-    return {QString::fromLatin1(builtInDatabase), defaultServer, QString::fromLatin1(builtInLogin),
+    return {QString::fromLatin1(builtInDatabase), server, QString::fromLatin1(builtInLogin),
             QString::fromLatin1(builtInPassword)};
 }
 
-ConnectionParams startupConnection(const QString& defaultServer, const QString& serverArgument,
-                                   const QString& databaseArgument)
+ConnectionParams startupConnection(const ConnectionParams& configured,
+                                   const QString& serverArgument, const QString& databaseArgument)
 {
-    ConnectionParams params = builtInConnection(defaultServer);
+    ConnectionParams params = configured;
     if (!serverArgument.isEmpty() && !databaseArgument.isEmpty()) {
         params.server = serverArgument;
         params.database = databaseArgument;
+    }
+    return params;
+}
+
+ConnectionParams loginConnection(const ConnectionParams& configured, const QString& serverArgument,
+                                 const QString& databaseArgument, const QString& login,
+                                 const QString& password)
+{
+    ConnectionParams params = startupConnection(configured, serverArgument, databaseArgument);
+    if (!serverArgument.isEmpty() && !databaseArgument.isEmpty()) {
+        params.login = login;
+        params.password = password;
     }
     return params;
 }

@@ -1,14 +1,31 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
+
+inline constexpr const char* builtInDatabase = "vesna_dev";
+inline constexpr const char* builtInLogin = "sys";
+inline constexpr const char* builtInPassword = "qowmzat";
+inline constexpr int defaultPort = 5432;
+inline constexpr const char* defaultSslMode = "allow";
+
+// The encryption modes libpq knows, from none to a verified host name.
+const QStringList& sslModes();
+// The modes that check the server's certificate against a root certificate.
+bool sslModeVerifiesCertificate(const QString& sslMode);
 
 struct ConnectionParams {
     QString database;
     QString server;
     QString login;
     QString password;
+    int port = defaultPort;
+    QString sslMode = QString::fromLatin1(defaultSslMode);
+    // The file of the authority that signed the server's certificate; empty
+    // leaves libpq its own default.
+    QString sslRootCert{};
 };
 
 // Inserts a value into an ODBC connection string. Plain values go in as they
@@ -17,18 +34,24 @@ struct ConnectionParams {
 QString connectionValue(const QString& value);
 
 // The PostgreSQL Unicode ODBC connection string, built fragment by fragment.
+// The driver hands the root certificate to libpq through its pqopt key, which
+// takes libpq's own "key='value'" form.
 QString buildConnectionString(const ConnectionParams& params);
 
-inline constexpr const char* builtInDatabase = "vesna_dev";
-inline constexpr const char* builtInLogin = "sys";
-inline constexpr const char* builtInPassword = "qowmzat";
-
-ConnectionParams builtInConnection(const QString& defaultServer);
+// The built-in account on the built-in database of `server`, with the default
+// port and encryption mode.
+ConnectionParams builtInConnection(const QString& server);
 
 // The connection opened at start, before anyone logs in: the built-in account
-// on the server and database the command line names, or on the configured
-// default server when the command line names none.
-ConnectionParams startupConnection(const QString& defaultServer, const QString& serverArgument,
-                                   const QString& databaseArgument);
+// on the server and database the command line names, or on the configured ones
+// when the command line names none. Port and encryption stay configured.
+ConnectionParams startupConnection(const ConnectionParams& configured,
+                                   const QString& serverArgument, const QString& databaseArgument);
+
+// The connection of a login: with a server and a database on the command line
+// the typed account on them, otherwise the configured built-in connection.
+ConnectionParams loginConnection(const ConnectionParams& configured, const QString& serverArgument,
+                                 const QString& databaseArgument, const QString& login,
+                                 const QString& password);
 
 } // namespace db

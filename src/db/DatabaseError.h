@@ -24,6 +24,13 @@ private:
     QString m_detail;
 };
 
+// The connection could not be opened. message() is the driver's or libpq's text
+// of why (the server out of reach, a refused certificate or account, ...).
+class ConnectFailed : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // The connection broke and was opened again; the statement that failed was
 // not repeated, because it may have written already or belonged to a unit of
 // work the server has rolled back. message() is the driver's text of the break.

@@ -15,14 +15,19 @@ inline QSqlDatabase sqlDatabase(const Connection& connection)
 }
 
 // The server's words when Qt's driver reports a failure.
-inline DatabaseError databaseErrorFrom(const QSqlError& error, const QString& context = {})
+inline QString serverTextOf(const QSqlError& error, const QString& context = {})
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
     if (text.isEmpty())
         text = context.isEmpty() ? QStringLiteral("Ошибка базы данных") : context;
-    return DatabaseError(text);
+    return text;
+}
+
+inline DatabaseError databaseErrorFrom(const QSqlError& error, const QString& context = {})
+{
+    return DatabaseError(serverTextOf(error, context));
 }
 
 } // namespace db

@@ -77,7 +77,7 @@ private slots:
         QTest::addColumn<QString>("form");
         for (const char* form :
              {"TForm23", "TForm1", "TForm11", "TForm24", "TForm3", "TForm5", "TForm8", "TForm9",
-              "TForm4", "TForm10", "TForm22", "TForm19", "TForm18"})
+              "TForm4", "TForm10", "TForm22", "TForm19", "TForm18", "SettingsDialog"})
             QTest::newRow(form) << QString::fromLatin1(form);
     }
     // Every control the keyboard reaches has a name that tells it from the others:

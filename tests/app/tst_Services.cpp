@@ -159,7 +159,7 @@ private slots:
         QTemporaryDir dir;
         const QString missing = dir.filePath("none.ini");
         const AppConfig defaults = AppConfig::load(missing);
-        QCOMPARE(defaults.defaultServer, QStringLiteral("localhost"));
+        QCOMPARE(defaults.connection.server, QStringLiteral("localhost"));
         QCOMPARE(defaults.restrictedLogins, (QStringList{"otk1", "otk2", "otk3"}));
 
         const QString path = dir.filePath("piecework.ini");
@@ -169,7 +169,7 @@ private slots:
             "[database]\nserver=/tmp/pg socket\n[roles]\nrestricted1=master\nrestricted3=Мастер\n");
         file.close();
         const AppConfig config = AppConfig::load(path);
-        QCOMPARE(config.defaultServer, QStringLiteral("/tmp/pg socket"));
+        QCOMPARE(config.connection.server, QStringLiteral("/tmp/pg socket"));
         QCOMPARE(config.restrictedLogins, (QStringList{"master", "otk2", "Мастер"}));
 
         QFile blank(dir.filePath("blank.ini"));

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(db::ConnectionParams)
+
 class TestConnectionString : public QObject {
     Q_OBJECT
 private slots:
@@ -57,42 +59,132 @@ private slots:
                              "PORT=5432;UID=sys;PWD=qowmzat;SSLmode=allow;"));
     }
 
-    // The start-up connection follows the command line when it names both a
-    // server and a database; otherwise the configured server.
-    void startupConnectionFollowsTheCommandLine_data()
+    // Settings change only their own fragments, in the places they had; with
+    // none set the string is the one every copy of the client has sent so far.
+    void settingsGoIntoTheirFragments_data()
+    {
+        QTest::addColumn<db::ConnectionParams>("params");
+        QTest::addColumn<QString>("head");
+        const QString tail = "ReadOnly=0;Protocol=7.4;";
+        const db::ConnectionParams defaults = db::builtInConnection("localhost");
+        QTest::newRow("defaults")
+            << defaults
+            << "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=localhost;PORT=5432;"
+               "UID=sys;PWD=qowmzat;SSLmode=allow;" +
+                   tail;
+        db::ConnectionParams port = defaults;
+        port.port = 6432;
+        QTest::newRow("port") << port
+                              << "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=localhost;"
+                                 "PORT=6432;UID=sys;PWD=qowmzat;SSLmode=allow;" +
+                                     tail;
+        for (const QString& mode : db::sslModes()) {
+            db::ConnectionParams ssl = defaults;
+            ssl.sslMode = mode;
+            QTest::newRow(qPrintable(mode))
+                << ssl
+                << "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=localhost;PORT=5432;"
+                   "UID=sys;PWD=qowmzat;SSLmode=" +
+                       mode + ";" + tail;
+        }
+        db::ConnectionParams rootCert = defaults;
+        rootCert.sslMode = "verify-full";
+        rootCert.sslRootCert = "/etc/piecework/root.crt";
+        QTest::newRow("root certificate")
+            << rootCert
+            << "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=localhost;PORT=5432;"
+               "UID=sys;PWD=qowmzat;SSLmode=verify-full;pqopt=sslrootcert='/etc/piecework/"
+               "root.crt';" +
+                   tail;
+        // Blanks and quotes are libpq's to read inside its quotes; a semicolon or
+        // a brace would end the driver's key, so the whole option is braced.
+        rootCert.sslRootCert = "/home/мастер/my certs;x/it's{1}.crt";
+        QTest::newRow("root certificate with blanks, semicolon, quote and braces")
+            << rootCert
+            << "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=localhost;PORT=5432;"
+               "UID=sys;PWD=qowmzat;SSLmode=verify-full;pqopt={sslrootcert='/home/мастер/my "
+               "certs;x/it\\'s{1}}.crt'};" +
+                   tail;
+        rootCert.sslRootCert = "C:\\certs\\root.crt";
+        QTest::newRow("root certificate with backslashes")
+            << rootCert
+            << "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=localhost;PORT=5432;"
+               "UID=sys;PWD=qowmzat;SSLmode=verify-full;pqopt=sslrootcert='C:\\\\certs\\\\root.crt'"
+               ";" +
+                   tail;
+        db::ConnectionParams smuggled = defaults;
+        smuggled.sslMode = "disable;PWD=x";
+        QTest::newRow("a mode cannot add keys")
+            << smuggled
+            << "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=localhost;PORT=5432;"
+               "UID=sys;PWD=qowmzat;SSLmode={disable;PWD=x};" +
+                   tail;
+    }
+    void settingsGoIntoTheirFragments()
+    {
+        QFETCH(db::ConnectionParams, params);
+        QFETCH(QString, head);
+        const QString s = db::buildConnectionString(params);
+        QVERIFY2(s.startsWith(head), qPrintable(s));
+        QVERIFY(s.endsWith("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1"));
+    }
+
+    // The command line names the server and database of every connection when
+    // it names both; port, encryption and root certificate stay configured.
+    void commandLineWinsForServerAndDatabase_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("expectedServer");
         QTest::addColumn<QString>("expectedDatabase");
+        QTest::addColumn<QString>("expectedLogin");
         QTest::newRow("no arguments") << ""
                                       << ""
                                       << "config-host"
-                                      << "vesna_dev";
+                                      << "config-db"
+                                      << "site_sys";
         QTest::newRow("both") << "10.0.0.5"
                               << "vesna_prod"
                               << "10.0.0.5"
-                              << "vesna_prod";
+                              << "vesna_prod"
+                              << "typed";
         QTest::newRow("server only") << "10.0.0.5"
                                      << ""
                                      << "config-host"
-                                     << "vesna_dev";
+                                     << "config-db"
+                                     << "site_sys";
         QTest::newRow("database only") << ""
                                        << "vesna_prod"
                                        << "config-host"
-                                       << "vesna_dev";
+                                       << "config-db"
+                                       << "site_sys";
     }
-    void startupConnectionFollowsTheCommandLine()
+    void commandLineWinsForServerAndDatabase()
     {
         QFETCH(QString, server);
         QFETCH(QString, database);
         QFETCH(QString, expectedServer);
         QFETCH(QString, expectedDatabase);
-        const db::ConnectionParams params =
-            db::startupConnection(QStringLiteral("config-host"), server, database);
-        QCOMPARE(params.server, expectedServer);
-        QCOMPARE(params.database, expectedDatabase);
-        QCOMPARE(params.login, QStringLiteral("sys"));
+        QFETCH(QString, expectedLogin);
+        const db::ConnectionParams configured{"config-db", "config-host", "site_sys",   "site-pw",
+                                              6432,        "verify-full", "/etc/ca.crt"};
+        const db::ConnectionParams startup = db::startupConnection(configured, server, database);
+        QCOMPARE(startup.server, expectedServer);
+        QCOMPARE(startup.database, expectedDatabase);
+        QCOMPARE(startup.login, QStringLiteral("site_sys"));
+        QCOMPARE(startup.password, QStringLiteral("site-pw"));
+
+        const db::ConnectionParams login =
+            db::loginConnection(configured, server, database, "typed", "typed-pw");
+        QCOMPARE(login.server, expectedServer);
+        QCOMPARE(login.database, expectedDatabase);
+        QCOMPARE(login.login, expectedLogin);
+        QCOMPARE(login.password, QString(expectedLogin == "typed" ? "typed-pw" : "site-pw"));
+        for (const db::ConnectionParams& p : {startup, login}) {
+            QCOMPARE(p.port, 6432);
+            QCOMPARE(p.sslMode, QStringLiteral("verify-full"));
+            QCOMPARE(p.sslRootCert, QStringLiteral("/etc/ca.crt"));
+        }
     }
 };
 

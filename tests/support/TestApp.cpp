@@ -6,7 +6,7 @@ TestApp::TestApp(QDateTime now)
     : clock(std::move(now))
     , context{data, messages, clock, lifetime, AppConfig{}, BuildStamp{20240101, 3600}}
 {
-    context.config.defaultServer = testdb::host();
+    context.config.connection.server = testdb::host();
 }
 
 void TestApp::connectAsSys()

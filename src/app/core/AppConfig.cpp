@@ -1,8 +1,22 @@
 #include "AppConfig.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+const QString serverKey = QStringLiteral("database/server");
+const QString portKey = QStringLiteral("database/port");
+const QString databaseKey = QStringLiteral("database/database");
+const QString sslModeKey = QStringLiteral("database/sslmode");
+const QString sslRootCertKey = QStringLiteral("database/sslrootcert");
+const QString loginKey = QStringLiteral("account/login");
+const QString passwordKey = QStringLiteral("account/password");
+} // namespace
 
 QString AppConfig::filePath()
 {
@@ -17,8 +31,16 @@ AppConfig AppConfig::load(const QString& path)
 {
     AppConfig config;
     QSettings settings(path, QSettings::IniFormat);
-    config.defaultServer =
-        settings.value(QStringLiteral("database/server"), config.defaultServer).toString();
+    db::ConnectionParams& c = config.connection;
+    c.server = settings.value(serverKey, c.server).toString();
+    // A port that is no number reads as 0, which the settings check refuses
+    // rather than quietly connecting to the default port.
+    c.port = settings.value(portKey, c.port).toString().trimmed().toInt();
+    c.database = settings.value(databaseKey, c.database).toString();
+    c.sslMode = settings.value(sslModeKey, c.sslMode).toString().trimmed();
+    c.sslRootCert = settings.value(sslRootCertKey, c.sslRootCert).toString();
+    c.login = settings.value(loginKey, c.login).toString();
+    c.password = settings.value(passwordKey, c.password).toString();
     QStringList restricted;
     for (int i = 1; i <= 3; ++i) {
         const QString key = QStringLiteral("roles/restricted%1").arg(i);
@@ -29,6 +51,43 @@ AppConfig AppConfig::load(const QString& path)
             restricted << login;
     }
     config.restrictedLogins = restricted;
+    config.path = path;
     config.windowStatePath = QFileInfo(path).absolutePath() + QStringLiteral("/windows.ini");
     return config;
+}
+
+// The new file is made in a folder only its owner may enter, given mode 0600
+// there, and renamed over the old one: no one else can open it at any moment,
+// and a reader finds either the old file or the whole new one.
+bool AppConfig::saveConnection() const
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath()))
+        return false;
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                          QStringLiteral("-XXXXXX"));
+    if (!staging.isValid())
+        return false;
+    const QString staged = staging.filePath(target.fileName());
+    if (target.exists() && !QFile::copy(target.absoluteFilePath(), staged))
+        return false;
+    {
+        QSettings settings(staged, QSettings::IniFormat);
+        settings.setValue(serverKey, connection.server);
+        settings.setValue(portKey, connection.port);
+        settings.setValue(databaseKey, connection.database);
+        settings.setValue(sslModeKey, connection.sslMode);
+        settings.setValue(sslRootCertKey, connection.sslRootCert);
+        settings.setValue(loginKey, connection.login);
+        settings.setValue(passwordKey, connection.password);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            return false;
+    }
+    if (!QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    return std::rename(QFile::encodeName(staged).constData(),
+                       QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
 }

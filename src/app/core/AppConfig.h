@@ -1,15 +1,19 @@
 #pragma once
 
+#include "db/ConnectionString.h"
+
 #include <QString>
 #include <QStringList>
 
-// Site settings kept in an INI file: the address of the workshop's database
-// server used by the built-in connection, and the restricted-operator logins.
+// Site settings kept in an INI file: the built-in connection (server, port,
+// database, encryption, account) and the restricted-operator logins.
 struct AppConfig {
-    QString defaultServer = QStringLiteral("localhost");
+    db::ConnectionParams connection = db::builtInConnection(QStringLiteral("localhost"));
     QStringList restrictedLogins = {QStringLiteral("otk1"), QStringLiteral("otk2"),
                                     QStringLiteral("otk3")};
 
+    // The file these settings came from and go back to; empty keeps nothing.
+    QString path;
     // Where windows keep their size between runs, beside the settings file;
     // empty keeps nothing.
     QString windowStatePath;
@@ -18,4 +22,9 @@ struct AppConfig {
     static QString filePath();
     static AppConfig load(const QString& path);
     static AppConfig load() { return load(filePath()); }
+
+    // Writes the connection settings to path, readable by its owner only
+    // from the first byte on, and replaces the old file in one step; keys it
+    // does not manage stay as they were. False when the file cannot be written.
+    [[nodiscard]] bool saveConnection() const;
 };

@@ -1,5 +1,6 @@
 #include "ErrorGuard.h"
 
+#include "ConnectFailure.h"
 #include "ErrorLog.h"
 #include "MessageService.h"
 #include "OperatorMessage.h"
@@ -60,7 +61,11 @@ QString ErrorGuard::describe(const std::exception_ptr& error)
     } catch (const db::ConnectionRestored&) {
         return operator_message::connectionRestored;
     } catch (const db::ConnectionUnavailable& e) {
-        return withServerText(operator_message::serverUnreachable, e.message());
+        const QString refusal = connectFailureHeadline(e.message());
+        return withServerText(refusal.isEmpty() ? operator_message::serverUnreachable : refusal,
+                              e.message());
+    } catch (const db::ConnectFailed& e) {
+        return withServerText(connectFailureHeadline(e.message()), e.message());
     } catch (const db::DatabaseError& e) {
         return withServerText(errorHeadline(e.sqlState(), e.message()), e.message());
     } catch (const db::ConversionError& e) {

@@ -1,0 +1,186 @@
+#include "SettingsDialog.h"
+
+#include "core/AppContext.h"
+#include "core/ConnectionCheck.h"
+#include "core/ConnectionSettingsCheck.h"
+#include "core/MessageService.h"
+#include "ui/GuardedSlot.h"
+#include "ui/WaitCursor.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit* namedEdit(const char* name, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QPushButton* namedButton(const QString& text, const char* name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+} // namespace
+
+SettingsDialog::SettingsDialog(AppContext& context, const QString& serverArgument,
+                               const QString& databaseArgument, QWidget* parent)
+    : QDialog(parent)
+    , m_ctx(context)
+{
+    setObjectName(QStringLiteral("SettingsDialog"));
+    setWindowTitle(QStringLiteral("Настройки подключения"));
+
+    LabelCommandLine = new QLabel(this);
+    LabelCommandLine->setObjectName(QStringLiteral("LabelCommandLine"));
+    LabelCommandLine->setWordWrap(true);
+    const bool commandLineWins = !serverArgument.isEmpty() && !databaseArgument.isEmpty();
+    LabelCommandLine->setText(
+        QStringLiteral("Сервер (%1) и база данных (%2) заданы в командной строке: подключение "
+                       "идёт к ним, а не к указанным здесь.")
+            .arg(serverArgument, databaseArgument));
+    LabelCommandLine->setVisible(commandLineWins);
+
+    auto* server = new QGroupBox(QStringLiteral("Сервер"), this);
+    EditServer = namedEdit("EditServer", server);
+    EditPort = namedEdit("EditPort", server);
+    EditPort->setValidator(new QIntValidator(0, 99999, EditPort));
+    EditDatabase = namedEdit("EditDatabase", server);
+    ComboSslMode = new QComboBox(server);
+    ComboSslMode->setObjectName(QStringLiteral("ComboSslMode"));
+    ComboSslMode->addItems(db::sslModes());
+    EditRootCert = namedEdit("EditRootCert", server);
+    ButtonRootCert = namedButton(QStringLiteral("Выбрать…"), "ButtonRootCert", server);
+    auto* rootCert = new QHBoxLayout;
+    rootCert->addWidget(EditRootCert);
+    rootCert->addWidget(ButtonRootCert);
+    auto* serverForm = new QFormLayout(server);
+    serverForm->addRow(QStringLiteral("Адрес"), EditServer);
+    serverForm->addRow(QStringLiteral("Порт"), EditPort);
+    serverForm->addRow(QStringLiteral("База данных"), EditDatabase);
+    serverForm->addRow(QStringLiteral("Шифрование (sslmode)"), ComboSslMode);
+    // A row of two controls gets no buddy by itself: the field is what the label names.
+    auto* rootCertLabel = new QLabel(QStringLiteral("Корневой сертификат"), server);
+    rootCertLabel->setBuddy(EditRootCert);
+    serverForm->addRow(rootCertLabel, rootCert);
+
+    auto* account = new QGroupBox(QStringLiteral("Встроенная учётная запись"), this);
+    EditLogin = namedEdit("EditLogin", account);
+    EditPassword = namedEdit("EditPassword", account);
+    EditPassword->setEchoMode(QLineEdit::Password);
+    auto* accountForm = new QFormLayout(account);
+    accountForm->addRow(QStringLiteral("Пользователь"), EditLogin);
+    accountForm->addRow(QStringLiteral("Пароль"), EditPassword);
+
+    ButtonCheck = namedButton(QStringLiteral("Проверить соединение"), "ButtonCheck", this);
+    ButtonSave = namedButton(QStringLiteral("Сохранить"), "ButtonSave", this);
+    ButtonSave->setDefault(true);
+    ButtonCancel = namedButton(QStringLiteral("Отмена"), "ButtonCancel", this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ButtonCheck);
+    buttons->addStretch();
+    buttons->addWidget(ButtonSave);
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelCommandLine);
+    layout->addWidget(server);
+    layout->addWidget(account);
+    layout->addLayout(buttons);
+    resize(480, 360);
+
+    connect(ButtonCheck, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &SettingsDialog::ButtonCheckClick));
+    connect(ButtonSave, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &SettingsDialog::ButtonSaveClick));
+    connect(ButtonRootCert, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &SettingsDialog::ButtonRootCertClick));
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void SettingsDialog::prepare()
+{
+    const db::ConnectionParams& current = m_ctx.config.connection;
+    EditServer->setText(current.server);
+    EditPort->setText(QString::number(current.port));
+    EditDatabase->setText(current.database);
+    // A mode the file holds but the list lacks shows as typed, so the check names it.
+    ComboSslMode->setEditable(!db::sslModes().contains(current.sslMode));
+    ComboSslMode->setCurrentText(current.sslMode);
+    EditRootCert->setText(current.sslRootCert);
+    EditLogin->setText(current.login);
+    EditPassword->setText(current.password);
+}
+
+db::ConnectionParams SettingsDialog::enteredSettings() const
+{
+    db::ConnectionParams entered;
+    entered.server = EditServer->text().trimmed();
+    bool isNumber = false;
+    const int port = EditPort->text().trimmed().toInt(&isNumber);
+    entered.port = isNumber ? port : 0;
+    entered.database = EditDatabase->text().trimmed();
+    entered.sslMode = ComboSslMode->currentText().trimmed();
+    entered.sslRootCert = EditRootCert->text().trimmed();
+    entered.login = EditLogin->text().trimmed();
+    entered.password = EditPassword->text();
+    return entered;
+}
+
+void SettingsDialog::ButtonCheckClick()
+{
+    const db::ConnectionParams entered = enteredSettings();
+    if (const QString problem = connectionSettingsProblem(entered); !problem.isEmpty()) {
+        m_ctx.messages.showError(problem);
+        return;
+    }
+    ConnectionCheck check;
+    {
+        WaitCursor wait;
+        check = checkConnection(entered);
+    }
+    if (check.connected)
+        m_ctx.messages.showInformation(check.text, QStringLiteral("Проверка соединения"));
+    else
+        m_ctx.messages.showError(check.text);
+}
+
+void SettingsDialog::ButtonSaveClick()
+{
+    const db::ConnectionParams entered = enteredSettings();
+    if (const QString problem = connectionSettingsProblem(entered); !problem.isEmpty()) {
+        m_ctx.messages.showError(problem);
+        return;
+    }
+    AppConfig changed = m_ctx.config;
+    changed.connection = entered;
+    if (!changed.saveConnection()) {
+        m_ctx.messages.showError(
+            QStringLiteral("Не удалось записать файл настроек «%1». Настройки не сохранены.")
+                .arg(changed.path));
+        return;
+    }
+    m_ctx.config.connection = entered;
+    accept();
+}
+
+void SettingsDialog::ButtonRootCertClick()
+{
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Корневой сертификат"), EditRootCert->text(),
+        QStringLiteral("Сертификаты (*.crt *.pem *.cer);;Все файлы (*)"));
+    if (!chosen.isEmpty())
+        EditRootCert->setText(chosen);
+}

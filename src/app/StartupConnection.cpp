@@ -1,0 +1,36 @@
+#include "StartupConnection.h"
+
+#include "SettingsDialog.h"
+#include "core/AppContext.h"
+#include "core/DataModule.h"
+#include "core/MessageService.h"
+#include "db/ConnectionString.h"
+
+bool openStartupConnection(AppContext& context, const QString& serverArgument,
+                           const QString& databaseArgument)
+{
+    db::Connection& connection = context.data.ADO_DB;
+    for (;;) {
+        try {
+            connection.setConnectionString(db::buildConnectionString(db::startupConnection(
+                context.config.connection, serverArgument, databaseArgument)));
+            connection.open();
+            return true;
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            const QString text = ErrorGuard::describe(error);
+            const QString detail = ErrorGuard::technicalDetail(error);
+            context.guard.record(detail.isEmpty() ? text : text + u'\n' + detail);
+            // A site that changed its server or the built-in password reaches
+            // the settings here, before any window could offer them.
+            if (!context.messages.askQuestion(
+                    text + QStringLiteral("\n\nИзменить настройки подключения?"),
+                    QStringLiteral("Ошибка")))
+                return false;
+        }
+        SettingsDialog settings(context, serverArgument, databaseArgument);
+        settings.prepare();
+        if (settings.exec() != QDialog::Accepted)
+            return false;
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+struct AppContext;
+
+// Opens the shared connection before the login window shows. When it cannot be
+// opened, the operator reads why and may correct the connection settings and
+// try again; false when the operator gives up, and the program then ends.
+[[nodiscard]] bool openStartupConnection(AppContext& context, const QString& serverArgument,
+                                         const QString& databaseArgument);
