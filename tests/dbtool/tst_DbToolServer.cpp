@@ -182,6 +182,27 @@ private slots:
         QVERIFY(status.out.contains(QStringLiteral("Недостающие шаги: %1 (%1 broken)").arg(next)));
     }
 
+    // An install that fails in its last step takes back the database and the
+    // account it made.
+    void aFailedInstallLeavesNothing()
+    {
+        QTemporaryDir broken;
+        copySqlFolder(broken.path(), shippedLatestStep());
+        QFile step(broken.filePath(QStringLiteral("steps/%1_broken.sql")
+                                       .arg(shippedLatestStep() + 1, 4, 10, QLatin1Char('0'))));
+        QVERIFY(step.open(QIODevice::WriteOnly));
+        step.write("SELECT 1 / 0;\n");
+        step.close();
+        dropDatabase("pwdb_nothing");
+        const Outcome failed = tool({"install", "--with-stand-ins", "--sql-dir", broken.path(),
+                                     "-d", "pwdb_nothing", "--builtin-login", "pwdb_login"});
+        QCOMPARE(failed.code, 1);
+        QVERIFY2(failed.err.contains("ничего не создано") && failed.err.contains("broken"),
+                 qPrintable(failed.err));
+        QVERIFY(!databaseExists("pwdb_nothing"));
+        QVERIFY(!roleExists("pwdb_login"));
+    }
+
     void installWithoutStandInsNamesWhatIsMissing_data()
     {
         QTest::addColumn<QString>("database");
