@@ -1,0 +1,57 @@
+#include "Commands.h"
+
+#include "ToolError.h"
+
+#include <array>
+
+namespace commands {
+
+namespace {
+
+const std::array<CommandEntry, 3>& table()
+{
+    static const std::array<CommandEntry, 3> entries{{
+        {"install",
+         "создать схему цеха в базе (и саму базу, если её нет)",
+         {QStringLiteral("dry-run"), QStringLiteral("with-stand-ins"),
+          QStringLiteral("builtin-login"), QStringLiteral("builtin-password")},
+         0,
+         &install},
+        {"upgrade", "применить недостающие шаги схемы", {QStringLiteral("dry-run")}, 0, &upgrade},
+        {"status", "показать сервер, базу, версию схемы и недостающие шаги", {}, 0, &status},
+    }};
+    return entries;
+}
+
+} // namespace
+
+std::span<const CommandEntry> all()
+{
+    return table();
+}
+
+const CommandEntry* find(const QString& name)
+{
+    for (const CommandEntry& entry : table())
+        if (name == QLatin1String(entry.name))
+            return &entry;
+    return nullptr;
+}
+
+ExitCode run(const ToolOptions& options, Console& console)
+{
+    const CommandEntry* entry = find(options.command);
+    if (!entry) {
+        console.err << QStringLiteral("Неизвестная команда: %1").arg(options.command) << Qt::endl;
+        return ExitCode::Usage;
+    }
+    try {
+        return entry->run(options, console);
+    } catch (const ToolError& error) {
+        console.out.flush();
+        console.err << error.message << Qt::endl;
+        return error.code;
+    }
+}
+
+} // namespace commands

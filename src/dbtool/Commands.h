@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Console.h"
+#include "ExitCode.h"
+#include "ToolOptions.h"
+
+#include <QStringList>
+
+#include <span>
+
+// One entry per command: a new command is one more entry in commands().
+struct CommandEntry {
+    const char* name;
+    const char* summary;
+    QStringList options;  // long names of the options it takes beyond the connection's
+    int maxArguments = 0; // words after the command
+    ExitCode (*run)(const ToolOptions& options, Console& console);
+};
+
+namespace commands {
+
+std::span<const CommandEntry> all();
+const CommandEntry* find(const QString& name);
+
+// Runs the command; a ToolError becomes its message on err and its exit code.
+ExitCode run(const ToolOptions& options, Console& console);
+
+ExitCode install(const ToolOptions& options, Console& console);
+ExitCode upgrade(const ToolOptions& options, Console& console);
+ExitCode status(const ToolOptions& options, Console& console);
+
+} // namespace commands

@@ -1,0 +1,81 @@
+#include "Commands.h"
+
+#include "DatabaseFacts.h"
+#include "PgSession.h"
+#include "Plan.h"
+#include "PlanRunner.h"
+#include "SqlText.h"
+#include "ToolError.h"
+
+namespace commands {
+
+namespace {
+
+void runInstall(const ToolOptions& options, const QList<PlanBlock>& blocks, bool createsDatabase)
+{
+    PlanRunner runner(options.connection, options.connection.database);
+    try {
+        for (const PlanBlock& block : blocks)
+            runner.run(block);
+    } catch (const ToolError& error) {
+        runner.disconnect();
+        QString undone;
+        if (createsDatabase) {
+            try {
+                PgSession maintenance(options.connection, plan::maintenanceDatabase());
+                maintenance.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                                    .arg(sql_text::quoteIdentifier(options.connection.database)));
+            } catch (const ToolError& dropError) {
+                undone =
+                    QStringLiteral("\nНе удалось удалить созданную базу: ") + dropError.message;
+            }
+        }
+        throw ToolError{ExitCode::Failed,
+                        QStringLiteral("Установка не выполнена, ничего не создано.\n") +
+                            error.message + undone};
+    }
+}
+
+} // namespace
+
+ExitCode install(const ToolOptions& options, Console& console)
+{
+    const SqlFiles files = sql_files::load(options.sqlFolder);
+    const QString& database = options.connection.database;
+    InstallRequest request;
+    request.database = database;
+    request.withStandIns = options.withStandIns;
+    request.owner = options.builtinLogin;
+    {
+        PgSession maintenance(options.connection, plan::maintenanceDatabase());
+        const TargetFacts facts = database_facts::target(options.connection, database, maintenance);
+        if (const auto refusal = install_check::refusal(facts, options.withStandIns)) {
+            console.err << *refusal << Qt::endl;
+            return ExitCode::Refused;
+        }
+        request.createDatabase = !facts.exists;
+        if (!database_facts::roleExists(maintenance, request.owner))
+            request.ownerPasswordVerifier =
+                maintenance.passwordVerifier(options.builtinPassword, request.owner);
+    }
+    const QList<PlanBlock> blocks = plan::install(files, request);
+    if (options.dryRun) {
+        console.out << plan::text(blocks, database);
+        console.err << QStringLiteral("Пробный прогон: ничего не выполнено.") << Qt::endl;
+        return ExitCode::Done;
+    }
+    runInstall(options, blocks, request.createDatabase);
+    console.out << QStringLiteral("База %1 установлена: версия схемы %2%3.")
+                       .arg(database)
+                       .arg(files.latestStep())
+                       .arg(options.withStandIns ? QStringLiteral(", с заготовками") : QString())
+                << Qt::endl;
+    console.out << (request.ownerPasswordVerifier.isEmpty()
+                        ? QStringLiteral("Учётная запись %1 уже была, её пароль не менялся.")
+                        : QStringLiteral("Создана учётная запись %1."))
+                       .arg(request.owner)
+                << Qt::endl;
+    return ExitCode::Done;
+}
+
+} // namespace commands
