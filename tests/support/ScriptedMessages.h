@@ -23,6 +23,10 @@ public:
     {
         errors.append({title, text});
     }
+    void showNote(const QString& text, const QString& title) override
+    {
+        shownNotes.append({title, text});
+    }
     bool askDelete(const QString& text) override
     {
         return askQuestion(text, QStringLiteral("Удаление"));
@@ -41,6 +45,7 @@ public:
     }
 
     QList<Shown> errors;
+    QList<Shown> shownNotes;
     QList<Note> notes;
     QList<Shown> questions;
     QList<bool> answers;

@@ -20,6 +20,13 @@ void WidgetMessageService::showError(const QString& text, const QString& title)
     box.exec();
 }
 
+void WidgetMessageService::showNote(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
 bool WidgetMessageService::askDelete(const QString& text)
 {
     return askQuestion(text, QStringLiteral("Удаление"));
