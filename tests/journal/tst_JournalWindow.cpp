@@ -165,7 +165,8 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QDate seenByTheEditor;
-        m_window->setRecordOpeners({[&] { seenByTheEditor = m_window->DateT->date(); }, {}, {}});
+        m_window->setRecordOpeners(
+            {[&] { seenByTheEditor = m_window->DateT->date(); }, {}, {}, {}});
         m_window->DateT->setFocus();
         m_window->DateT->setSelectedSection(QDateTimeEdit::DaySection);
         QWheelEvent wheel(QPointF(5, 5), m_window->DateT->mapToGlobal(QPointF(5, 5)), {},
