@@ -156,9 +156,9 @@ void JournalWindow::buildControls()
     top->addWidget(DateT);
     top->addWidget(CBox1);
 
-    auto* bottom = new QHBoxLayout;
     TotalsBar = new JournalTotalsBar(this);
 
+    auto* bottom = new QHBoxLayout;
     for (QPushButton* b : {Button1, ButtonCopy, Button2, Button3, Button5, Button8})
         bottom->addWidget(b);
     bottom->addStretch();
