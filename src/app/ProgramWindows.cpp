@@ -20,7 +20,7 @@ ProgramWindows::ProgramWindows(AppContext& context, const QString& serverArgumen
     journal.setTimerHandler([this] { versionCheck.CheckProgramVersion(); });
     wireMenus(context);
     journal.setRecordOpeners({[this] { editor.openAdd(); }, [this] { editor.openChange(); },
-                              [this] { editor.openView(); }});
+                              [this] { editor.openView(); }, [this] { editor.openCopy(); }});
 }
 
 void ProgramWindows::wireMenus(AppContext& context)

@@ -152,7 +152,7 @@ void SettingsDialog::ButtonCheckClick()
         check = checkConnection(entered);
     }
     if (check.connected)
-        m_ctx.messages.showInformation(check.text, QStringLiteral("Проверка соединения"));
+        m_ctx.messages.showNote(check.text, QStringLiteral("Проверка соединения"));
     else
         m_ctx.messages.showError(check.text);
 }

@@ -1,8 +1,11 @@
 #include "JournalWindow.h"
 
 #include "AcceptanceDelegate.h"
+#include "ButtonKeys.h"
 #include "JournalColumns.h"
+#include "JournalSearch.h"
 #include "JournalSort.h"
+#include "JournalTotalsBar.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -22,11 +25,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,7 +65,9 @@ JournalWindow::JournalWindow(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Табель"));
     buildControls();
     buildMenu();
+    m_search = std::make_unique<JournalSearch>(*EditSearch, *DBGrid2, m_ctx.guard);
     wireActions();
+    bindKeys();
 
     for (int shift = 1; shift <= 4; ++shift)
         m_models[shift - 1] = new ui::QueryModel(m_ctx.data.smena(shift), journalColumns(), this);
@@ -106,6 +113,12 @@ void JournalWindow::buildControls()
     CBox1 = new QCheckBox(QStringLiteral("Выходной"), this);
     CBox1->setObjectName(QStringLiteral("CBox1"));
 
+    EditSearch = new QLineEdit(this);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    EditSearch->setAccessibleName(QStringLiteral("Поиск"));
+    EditSearch->setPlaceholderText(QStringLiteral("Поиск по фамилии (Ctrl+F)"));
+    EditSearch->setMaximumWidth(320);
+
     DBGrid2 = new QTableView(this);
     DBGrid2->setAccessibleName(QStringLiteral("Записи смены"));
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -128,6 +141,7 @@ void JournalWindow::buildControls()
         return namedButton(this, name, text);
     };
     Button1 = makeButton("Button1", QStringLiteral("Добавить"));
+    ButtonCopy = makeButton("ButtonCopy", QStringLiteral("Копировать"));
     Button2 = makeButton("Button2", QStringLiteral("Изменить"));
     Button3 = makeButton("Button3", QStringLiteral("Удалить"));
     Button5 = makeButton("Button5", QStringLiteral("Принять"));
@@ -142,15 +156,19 @@ void JournalWindow::buildControls()
     top->addWidget(DateT);
     top->addWidget(CBox1);
 
+    TotalsBar = new JournalTotalsBar(this);
+
     auto* bottom = new QHBoxLayout;
-    for (QPushButton* b : {Button1, Button2, Button3, Button5, Button8})
+    for (QPushButton* b : {Button1, ButtonCopy, Button2, Button3, Button5, Button8})
         bottom->addWidget(b);
     bottom->addStretch();
     bottom->addWidget(Button4);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(EditSearch);
     layout->addWidget(DBGrid2, 1);
+    layout->addWidget(TotalsBar);
     layout->addLayout(bottom);
 
     // The bold mark of the chosen shift must not push its neighbours aside.
@@ -222,10 +240,28 @@ void JournalWindow::wireActions()
     };
     connect(Button1, &QPushButton::clicked, this, opener(&RecordOpeners::add));
     connect(Button2, &QPushButton::clicked, this, opener(&RecordOpeners::change));
+    connect(ButtonCopy, &QPushButton::clicked, this, opener(&RecordOpeners::copy));
     connect(DBGrid2, &QTableView::doubleClicked, this, opener(&RecordOpeners::view));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     connect(ActionExit, &QAction::triggered, this, &QDialog::reject);
     connect(CBox1, &QCheckBox::toggled, this, [this] { CBox1Change(); });
+}
+
+void JournalWindow::bindKeys()
+{
+    auto* keys = new ButtonKeys(*this);
+    keys->bind(*Button1, QKeySequence(Qt::Key_Insert), QStringLiteral("Insert"));
+    keys->bind(*ButtonCopy, QKeySequence(Qt::CTRL | Qt::Key_D), QStringLiteral("Ctrl+D"));
+    keys->bind(*Button3, QKeySequence(Qt::Key_Delete), QStringLiteral("Delete"));
+    keys->bind(*Button8, QKeySequence(Qt::Key_F5), QStringLiteral("F5"));
+    keys->bindEnter(*DBGrid2, *Button2);
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(find, &QShortcut::activated, this, [this] {
+        if (EditSearch->isEnabled()) {
+            EditSearch->setFocus(Qt::ShortcutFocusReason);
+            EditSearch->selectAll();
+        }
+    });
 }
 
 void JournalWindow::guarded(const std::function<void()>& action)
@@ -275,6 +311,7 @@ db::Query& JournalWindow::CurrentShiftQuery() const
 void JournalWindow::applyRole(const RoleAccess& access)
 {
     Button1->setEnabled(access.editRecords);
+    ButtonCopy->setEnabled(access.editRecords);
     Button2->setEnabled(access.editRecords);
     Button3->setEnabled(access.editRecords);
     Button5->setEnabled(access.accept);
@@ -284,7 +321,8 @@ void JournalWindow::applyRole(const RoleAccess& access)
     for (QWidget* w : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
                        static_cast<QWidget*>(RadioButton3), static_cast<QWidget*>(RadioButton4),
                        static_cast<QWidget*>(CBox1), static_cast<QWidget*>(Button8),
-                       static_cast<QWidget*>(DateT), static_cast<QWidget*>(DBGrid2)})
+                       static_cast<QWidget*>(DateT), static_cast<QWidget*>(DBGrid2),
+                       static_cast<QWidget*>(EditSearch)})
         w->setEnabled(access.browseJournal);
 }
 
@@ -343,6 +381,8 @@ void JournalWindow::ShowShift(int shift)
     if (!shiftButton(shift)->isChecked())
         shiftButton(shift)->setChecked(true);
     m_grid->setModel(m_models[shift - 1]);
+    m_search->follow(m_ctx.data.smena(shift));
+    TotalsBar->follow(m_ctx.data.smena(shift));
     for (int other = 1; other <= 4; ++other)
         setMarked(shiftButton(other), other == shift, checkedShiftColour);
     CurrentShift = shift;
@@ -394,14 +434,4 @@ bool JournalWindow::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] { guarded([this] { DateTCloseUp(); }); });
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void JournalWindow::keyPressEvent(QKeyEvent* event)
-{
-    // F5 reloads from wherever the focus is: the grid and the buttons pass it up.
-    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-        acting([this] { Button8Click(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -9,9 +9,13 @@
 #include <memory>
 
 struct AppContext;
+class ButtonKeys;
+class JournalSearch;
+class JournalTotalsBar;
 class QAction;
 class QCheckBox;
 class QDateEdit;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -30,12 +34,13 @@ class GridBinding;
 class QueryModel;
 } // namespace ui
 
-// What the journal's record commands open: "Добавить", "Изменить" and a
-// double-click on a row. Set by whoever creates the record editor.
+// What the journal's record commands open: "Добавить", "Изменить", a
+// double-click on a row and "Копировать". Set by whoever creates the record editor.
 struct RecordOpeners {
     std::function<void()> add;
     std::function<void()> change;
     std::function<void()> view;
+    std::function<void()> copy;
 };
 
 // The shift output journal: one date's records of one shift.
@@ -80,8 +85,11 @@ public:
     QRadioButton* RadioButton4;
     QDateEdit* DateT;
     QCheckBox* CBox1;
+    QLineEdit* EditSearch; // narrows the shown shift to workers by name
     QTableView* DBGrid2;
+    JournalTotalsBar* TotalsBar;
     QPushButton* Button1;
+    QPushButton* ButtonCopy; // "Копировать": a new record filled from the current one
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button5;
@@ -102,13 +110,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
     void buildMenu();
     void wireActions();
+    void bindKeys();
     QRadioButton* shiftButton(int shift) const;
     void guarded(const std::function<void()>& action);
     // An operator's action on the listed records: the date field shows their date.
@@ -120,6 +128,9 @@ private:
     std::unique_ptr<RecordActions> m_actions;
     std::array<ui::QueryModel*, 4> m_models{};
     ui::GridBinding* m_grid = nullptr;
+    // Gone before the grid and its binding: giving a shift query its filter
+    // back redraws the grid.
+    std::unique_ptr<JournalSearch> m_search;
     std::function<void()> m_timerHandler;
     QDate m_listedDate;
     RecordOpeners m_openers;

@@ -1,9 +1,9 @@
 #include "ListWindow.h"
 
-#include "PrefixSearch.h"
 #include "core/AppContext.h"
 #include "db/Query.h"
 #include "ui/GridBinding.h"
+#include "ui/PrefixSearch.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SearchKeyFilter.h"
 #include "ui/QueryModel.h"
+#include "ui/SearchKeyFilter.h"
 
 #include <QDialog>
 #include <QList>

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -67,6 +68,26 @@ private slots:
         QCOMPARE(operations.Mode, ListMode::Management);
         QCOMPARE(rows, 2);
         QVERIFY(!m_app->data.Oper.isOpen());
+    }
+
+    void copyButtonOpensTheEditorOnTheJournalsRecord()
+    {
+        m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
+                     "smena, color, time, vvod, ok, prize) values "
+                     "(102, 1, 1, 12.5, 10, 0, '2024-03-04', 1, 0, 7, now(), 'no', 0)");
+        RecordEditor& editor = m_windows->editor;
+        m_windows->journal.FormActivate();
+        bool shown = false;
+        QString worker;
+        QTimer::singleShot(0, &editor, [&] {
+            shown = editor.isVisible();
+            worker = editor.Edit1->text();
+            editor.reject();
+        });
+        m_windows->journal.ButtonCopy->click();
+        QVERIFY(shown);
+        QCOMPARE(editor.Mode, EditorMode::Add);
+        QCOMPARE(worker, QStringLiteral("Петров П.П."));
     }
 
     void timesheetMenuOpensTheJournalsMonth()

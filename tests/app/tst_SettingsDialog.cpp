@@ -212,11 +212,11 @@ private slots:
         dialog.ButtonCheck->click();
         if (connected) {
             QVERIFY(run.app.messages.errors.isEmpty());
-            QCOMPARE(run.app.messages.informations.size(), 1);
-            QCOMPARE(run.app.messages.informations[0].title, QStringLiteral("Проверка соединения"));
-            QCOMPARE(run.app.messages.informations[0].text, headline);
+            QCOMPARE(run.app.messages.shownNotes.size(), 1);
+            QCOMPARE(run.app.messages.shownNotes[0].title, QStringLiteral("Проверка соединения"));
+            QCOMPARE(run.app.messages.shownNotes[0].text, headline);
         } else {
-            QVERIFY(run.app.messages.informations.isEmpty());
+            QVERIFY(run.app.messages.shownNotes.isEmpty());
             QCOMPARE(run.app.messages.errors.size(), 1);
             const QString text = run.app.messages.errors[0].text;
             QVERIFY2(text.startsWith(headline + '\n'), qPrintable(text));

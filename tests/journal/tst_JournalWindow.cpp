@@ -165,7 +165,8 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QDate seenByTheEditor;
-        m_window->setRecordOpeners({[&] { seenByTheEditor = m_window->DateT->date(); }, {}, {}});
+        m_window->setRecordOpeners(
+            {[&] { seenByTheEditor = m_window->DateT->date(); }, {}, {}, {}});
         m_window->DateT->setFocus();
         m_window->DateT->setSelectedSection(QDateTimeEdit::DaySection);
         QWheelEvent wheel(QPointF(5, 5), m_window->DateT->mapToGlobal(QPointF(5, 5)), {},
@@ -329,7 +330,10 @@ private slots:
 
     void f5Reloads()
     {
+        // A key of the window, as the operator presses it: in the active window.
         m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QVERIFY(m_window->DBGrid2->model()->rowCount() > 0);
         m_admin.exec("delete from accounts_dep.smena");
         QTest::keyClick(m_window->DBGrid2, Qt::Key_F5);

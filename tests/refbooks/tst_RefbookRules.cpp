@@ -3,7 +3,7 @@
 #include "refbooks/NormFormat.h"
 #include "refbooks/OperationFilterContext.h"
 #include "refbooks/OperationSearch.h"
-#include "refbooks/SearchKeyFilter.h"
+#include "ui/SearchKeyFilter.h"
 
 #include <QKeyEvent>
 #include <QtTest>

@@ -42,6 +42,7 @@ public:
         if (tally)
             tally->shown(text);
     }
+    void showNote(const QString&, const QString&) override {}
     bool askDelete(const QString&) override { return true; }
     bool askQuestion(const QString&, const QString&) override { return true; }
 };

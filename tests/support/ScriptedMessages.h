@@ -23,9 +23,9 @@ public:
     {
         errors.append({title, text});
     }
-    void showInformation(const QString& text, const QString& title) override
+    void showNote(const QString& text, const QString& title) override
     {
-        informations.append({title, text});
+        shownNotes.append({title, text});
     }
     bool askDelete(const QString& text) override
     {
@@ -45,7 +45,7 @@ public:
     }
 
     QList<Shown> errors;
-    QList<Shown> informations;
+    QList<Shown> shownNotes;
     QList<Note> notes;
     QList<Shown> questions;
     QList<bool> answers;

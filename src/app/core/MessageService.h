@@ -11,13 +11,8 @@ public:
     // An error or refusal: the error icon and an OK button.
     virtual void showError(const QString& text,
                            const QString& title = QStringLiteral("Ошибка")) = 0;
-    // A plain report that something worked: the information icon and an OK
-    // button. A service without windows has no use for it.
-    virtual void showInformation(const QString& text, const QString& title)
-    {
-        Q_UNUSED(text);
-        Q_UNUSED(title);
-    }
+    // A note that asks nothing: the information icon and an OK button.
+    virtual void showNote(const QString& text, const QString& title) = 0;
     // A deletion question titled "Удаление" with Yes and No; true for Yes.
     virtual bool askDelete(const QString& text) = 0;
     // Any other question with Yes and No, No the default; true for Yes.

@@ -20,7 +20,7 @@ void WidgetMessageService::showError(const QString& text, const QString& title)
     box.exec();
 }
 
-void WidgetMessageService::showInformation(const QString& text, const QString& title)
+void WidgetMessageService::showNote(const QString& text, const QString& title)
 {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok,
                     QApplication::activeWindow());

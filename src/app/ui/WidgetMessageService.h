@@ -14,7 +14,7 @@ public:
     WidgetMessageService& operator=(const WidgetMessageService&) = delete;
 
     void showError(const QString& text, const QString& title) override;
-    void showInformation(const QString& text, const QString& title) override;
+    void showNote(const QString& text, const QString& title) override;
     bool askDelete(const QString& text) override;
     bool askQuestion(const QString& text, const QString& title) override;
     void noteFile(const QString& text, const QString& filePath) override;

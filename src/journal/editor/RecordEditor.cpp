@@ -61,6 +61,7 @@ RecordEditor::RecordEditor(AppContext& context, JournalWindow& journal, WorkerLi
     , m_operations(operations)
     , m_timesheet(std::make_unique<TimesheetStore>(context.data))
     , m_store(std::make_unique<RecordStore>(context.data, *m_timesheet))
+    , m_offeredOperation(context.data.ADO_DB, editor_sql::offeredOperation())
     , m_link(new RequisitionLink(context.data.ADO_DB, this))
     , m_brigade(new Brigade(context.data.ADO_DB, context.messages, this))
     , m_materialDialog(new MaterialDialog(context, this))

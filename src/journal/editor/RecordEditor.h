@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <exception>
 #include <memory>
+#include <optional>
 
 struct AppContext;
 class Brigade;
@@ -39,11 +40,17 @@ public:
     void openAdd();
     void openChange();
     void openView();
+    // "Копировать": add mode filled from the journal's current record, on the
+    // journal's date and shift, with quantity and rejects left to the operator.
+    void openCopy();
 
     // The preparing halves; false when there is nothing to show.
     void prepareAdd();
     bool prepareChange();
     bool prepareView();
+    // Nothing when the journal shows no record; otherwise what the copy had to
+    // leave out, in words for the operator (empty when it left out nothing).
+    std::optional<QString> prepareCopy();
 
     void Edit1Click(); // and Button3: the worker picker
     void Edit2Click(); // and Button4: the operation picker
@@ -103,6 +110,9 @@ private:
     void buildControls();
     void wireControls();
     void fillFromJournalRow();
+    // The operation as the operations list offers it now, with its current
+    // price; false, the operation left empty, when the list no longer has it.
+    bool takeOfferedOperation(int operationId);
     void clearWorkerAndOperation();
     void showPrice();
     void openMaterials(int recordId);
@@ -125,6 +135,7 @@ private:
     OperationsWindow& m_operations;
     std::unique_ptr<TimesheetStore> m_timesheet;
     std::unique_ptr<RecordStore> m_store;
+    db::Query m_offeredOperation;
     RequisitionLink* m_link;
     Brigade* m_brigade;
     MaterialDialog* m_materialDialog;

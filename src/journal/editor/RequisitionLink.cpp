@@ -54,6 +54,21 @@ void RequisitionLink::openForChange(qlonglong idDoc, qlonglong idDocItem)
     v_mnf_requisition.open();
 }
 
+KeptLink RequisitionLink::chooseIfOffered(qlonglong idDoc, qlonglong idDocItem)
+{
+    KeptLink kept;
+    if (idDoc == 0 || !v_mnf_requisition.locate(QStringLiteral("id"), idDoc))
+        return kept;
+    kept.requisition = true;
+    narrowLines(QString::number(idDoc));
+    LCB_id_doc->setKey(idDoc);
+    if (idDocItem != 0 && v_mnf_requisition_item.locate(QStringLiteral("id"), idDocItem)) {
+        kept.line = true;
+        LCB_id_doc_item->setKey(idDocItem);
+    }
+    return kept;
+}
+
 void RequisitionLink::openForView(int recordId)
 {
     v_mnf_requisition.setSql(editor_sql::viewRequisition());

@@ -7,6 +7,12 @@
 
 class LookupCombo;
 
+// What of a record's requisition link a copy of it keeps.
+struct KeptLink {
+    bool requisition = false;
+    bool line = false;
+};
+
 // The requisition and requisition line of the record in the editor: the two
 // lookup lists over the server's views, the line list narrowed on the client
 // to the chosen requisition. It is also what the operations list asks about
@@ -20,6 +26,9 @@ public:
     void openForAdd();
     // Change mode: the record's requisition and line chosen (0: none).
     void openForChange(qlonglong idDoc, qlonglong idDocItem);
+    // After openForAdd: the record's requisition and line chosen, each only
+    // while the lists still offer it (a closed requisition offers no line).
+    KeptLink chooseIfOffered(qlonglong idDoc, qlonglong idDocItem);
     // View mode: the record's own requisition and line, also when the views
     // no longer offer them.
     void openForView(int recordId);

@@ -28,6 +28,16 @@ QString viewLine()
                           "accounts_dep.get_doc_item_caption_by_smena(:id)");
 }
 
+QString offeredOperation()
+{
+    return QStringLiteral(
+        "select izdel.marka, vid_oper.vid, oper.naimen, round(min(norm.price)::numeric,4) cena, "
+        "oper.id, oper.i_id from accounts_dep.norm, accounts_dep.oper, accounts_dep.izdel, "
+        "accounts_dep.vid_oper where oper.i_id=izdel.id and norm.o_id=oper.id and "
+        "oper.vid=vid_oper.id and oper.id=:id group by izdel.marka, vid_oper.vid, oper.naimen, "
+        "oper.id, oper.i_id");
+}
+
 QString insertRecord()
 {
     return QStringLiteral(

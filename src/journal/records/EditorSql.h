@@ -11,6 +11,9 @@ QString
 requisitionLines();        // v_mnf_requisition_item: id, id_doc, s_caption, id_gds, f_qty, s_gds_mc
 QString viewRequisition(); // :id the record; the requisition even when no longer offered
 QString viewLine();        // :id the record; its line, with id_doc 0
+// :id; the operation as the operations list offers it (mark, type, kind, its
+// lowest norm price as cena, i_id), no row when that list no longer has it
+QString offeredOperation();
 
 QString insertRecord(); // returns the new row's key through the command
 QString updateRecord(); // :id; leaves an accepted record alone

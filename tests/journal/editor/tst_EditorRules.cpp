@@ -1,3 +1,4 @@
+#include "editor/CopyNote.h"
 #include "editor/FieldRules.h"
 #include "editor/PieceRate.h"
 #include "rules/NumberFormat.h"
@@ -133,6 +134,39 @@ private slots:
                  QStringLiteral("КП-120; Резка; Готовая продукция"));
         QCOMPARE(field_rules::operationText("ПС-40", "Сварка", 3),
                  QStringLiteral("ПС-40; Сварка; Заготовки"));
+    }
+
+    void copyNoteNamesWhatWasLeftOut_data()
+    {
+        QTest::addColumn<bool>("requisition");
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<bool>("operation");
+        QTest::addColumn<QString>("note");
+        const QString head = "Позиция скопирована без полей:\n";
+        const QString chooseAgain =
+            "\nВыбор заявки или строки очищает ФИО и операцию: их нужно будет выбрать заново.";
+        QTest::newRow("everything copied") << false << false << false << QString();
+        // A closed requisition takes its line with it: one entry, not two.
+        QTest::newRow("requisition closed")
+            << true << true << false
+            << head + "— заявка и строка: заявка больше не открыта." + chooseAgain;
+        QTest::newRow("line closed")
+            << false << true << false << head + "— строка: она больше не открыта." + chooseAgain;
+        QTest::newRow("operation gone")
+            << false << false << true << head + "— операция: её больше нет в списке операций.";
+        QTest::newRow("requisition and operation")
+            << true << true << true
+            << head +
+                   "— заявка и строка: заявка больше не открыта;\n"
+                   "— операция: её больше нет в списке операций." +
+                   chooseAgain;
+    }
+    void copyNoteNamesWhatWasLeftOut()
+    {
+        QFETCH(bool, requisition);
+        QFETCH(bool, line);
+        QFETCH(bool, operation);
+        QTEST(copyNote({requisition, line, operation}), "note");
     }
 };
 

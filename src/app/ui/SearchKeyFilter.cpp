@@ -5,8 +5,14 @@
 #include <QKeyEvent>
 
 SearchKeyFilter::SearchKeyFilter(db::Query& query, Swallow swallow, QObject* parent)
+    : SearchKeyFilter([&query]() -> db::Query& { return query; }, swallow, parent)
+{
+}
+
+SearchKeyFilter::SearchKeyFilter(std::function<db::Query&()> query, Swallow swallow,
+                                 QObject* parent)
     : QObject(parent)
-    , m_query(query)
+    , m_query(std::move(query))
     , m_swallow(swallow)
 {
 }
@@ -36,11 +42,11 @@ bool SearchKeyFilter::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Up) {
-        m_query.prior();
+        m_query().prior();
         return true;
     }
     if (key->key() == Qt::Key_Down) {
-        m_query.next();
+        m_query().next();
         return true;
     }
     return !passesToField(*key, m_swallow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class QKeyEvent;
 
@@ -17,6 +18,8 @@ public:
     enum class Swallow { ArrowsOnly, EveryKeyDown };
 
     SearchKeyFilter(db::Query& query, Swallow swallow, QObject* parent);
+    // For a field over whichever of several queries is on show at the time.
+    SearchKeyFilter(std::function<db::Query&()> query, Swallow swallow, QObject* parent);
 
     // Whether a key press that is not Up or Down reaches the field.
     static bool passesToField(const QKeyEvent& event, Swallow swallow);
@@ -25,6 +28,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    db::Query& m_query;
+    std::function<db::Query&()> m_query;
     Swallow m_swallow;
 };
