@@ -3,8 +3,8 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "period/PeriodQuery.h"
 #include "reports/ProductExport.h"
-#include "reports/ReportPeriod.h"
 #include "rows/QueryRowSource.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "ui/GuardedSlot.h"
@@ -114,16 +114,12 @@ int ReportWindow::kindIndex() const
 
 void ReportWindow::setPeriodAndKind(db::Query& query) const
 {
-    query.close();
-    query.setParam(QStringLiteral("data1"), DTPicker1->date());
-    query.setParam(QStringLiteral("data2"), DTPicker2->date());
-    const std::optional<QString> filter = report_period::kindFilter(kindIndex());
-    if (filter) {
-        query.setFilter(*filter);
-        query.setFiltered(true);
-    } else {
-        query.setFiltered(false);
-    }
+    report_period::applyTo(query, period(), kindIndex());
+}
+
+report_period::Period ReportWindow::period() const
+{
+    return {DTPicker1->date(), DTPicker2->date()};
 }
 
 void ReportWindow::printReport(layouts::ReportLayout& layout, const QString& titleText)
@@ -135,7 +131,7 @@ void ReportWindow::printReport(layouts::ReportLayout& layout, const QString& tit
     {
         const WaitCursor wait;
         query.open();
-        layout.setTitle(report_period::title(titleText, {DTPicker1->date(), DTPicker2->date()}));
+        layout.setTitle(report_period::title(titleText, period()));
         rows::QueryRowSource rows(query);
         result = report::prepareReport(layout.definition(), rows, this);
     }

@@ -6,6 +6,7 @@
 #include "layouts/RequisitionDetailLayout.h"
 #include "layouts/WorkerDetailLayout.h"
 #include "layouts/WorkersReportLayout.h"
+#include "period/ReportPeriod.h"
 #include "preview/ReportPreparation.h"
 #include "ui/CloseWhenDone.h"
 
@@ -68,6 +69,7 @@ private:
     // Runs the layout's statement over the period and kind and previews the pages.
     void printReport(layouts::ReportLayout& layout, const QString& titleText);
     void setPeriodAndKind(db::Query& query) const;
+    [[nodiscard]] report_period::Period period() const;
 
     AppContext& m_ctx;
     report::ShowPreview m_showPreview;
