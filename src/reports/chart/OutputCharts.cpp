@@ -34,11 +34,12 @@ std::unique_ptr<QChart> plainChart(const QString& title)
 
 // A value axis from zero to a round number above the largest value; an empty
 // chart keeps a scale of 0 to 1.
-QValueAxis* valueAxis(const QString& title, double largest)
+QValueAxis* valueAxis(const QString& title, double largest, int ticks = 5)
 {
     auto* axis = new QValueAxis;
     axis->setTitleText(title);
     axis->setRange(0, largest > 0 ? largest : 1);
+    axis->setTickCount(ticks);
     axis->applyNiceNumbers();
     axis->setLabelFormat(largest >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
     return axis;
@@ -77,7 +78,8 @@ std::unique_ptr<QChart> dayChart(const chart_data::OutputChart& data)
     days->setStartValue(-0.5);
     for (const chart_data::DayTick& tick : chart_data::dayTicks(data.days))
         days->append(tick.text, tick.index);
-    if (data.days.size() > 12 && data.days.size() <= 45)
+    // Upright captions take the room of a day or a month only in height.
+    if (days->count() > 6)
         days->setLabelsAngle(-90);
     chart->addAxis(days, Qt::AlignBottom);
     bars->attachAxis(days);
@@ -132,8 +134,9 @@ std::unique_ptr<QChart> workerChart(const chart_data::OutputChart& data)
     names->setLabelsFont(captionFont);
     chart->addAxis(names, Qt::AlignLeft);
     bars->attachAxis(names);
-    // Room on the right for the caption of the longest bar.
-    QValueAxis* moneyAxis = valueAxis(QStringLiteral("Сумма"), largest * 1.15);
+    // Room on the right for the caption of the longest bar; few steps, since
+    // the sums of a year are long numbers.
+    QValueAxis* moneyAxis = valueAxis(QStringLiteral("Сумма"), largest * 1.15, 3);
     chart->addAxis(moneyAxis, Qt::AlignBottom);
     bars->attachAxis(moneyAxis);
     chart->legend()->setVisible(false);
