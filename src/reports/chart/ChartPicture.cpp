@@ -69,8 +69,6 @@ QImage image(const chart_data::OutputChart& data, QSize size)
 
 bool paintPage(QPagedPaintDevice& device, const chart_data::OutputChart& data)
 {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -90,6 +88,8 @@ bool savePdf(const chart_data::OutputChart& data, const QString& fileName)
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("piecework"));
     writer.setTitle(chart_data::chartTitle(data.period, data.kindIndex));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     return paintPage(writer, data);
 }
 

@@ -21,10 +21,12 @@ void paint(QPainter& painter, const QRectF& target, const chart_data::OutputChar
 
 [[nodiscard]] QImage image(const chart_data::OutputChart& data, QSize size = LogicalSize);
 
-// One landscape A4 page; false when the device could not be painted on.
+// One page within the device's margins, as its page layout sets them; false
+// when the device could not be painted on.
 [[nodiscard]] bool paintPage(QPagedPaintDevice& device, const chart_data::OutputChart& data);
 
 [[nodiscard]] bool savePng(const chart_data::OutputChart& data, const QString& fileName);
+// A landscape A4 page with margins of 10 mm.
 [[nodiscard]] bool savePdf(const chart_data::OutputChart& data, const QString& fileName);
 
 } // namespace chart_picture

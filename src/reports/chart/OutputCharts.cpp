@@ -34,9 +34,9 @@ std::unique_ptr<QChart> plainChart(const QString& title)
 
 // A value axis from zero to a round number above the largest value; an empty
 // chart keeps a scale of 0 to 1.
-QValueAxis* valueAxis(const QString& title, double largest, int ticks = 5)
+QValueAxis* valueAxis(QChart& chart, const QString& title, double largest, int ticks = 5)
 {
-    auto* axis = new QValueAxis;
+    auto* axis = new QValueAxis(&chart);
     axis->setTitleText(title);
     axis->setRange(0, largest > 0 ? largest : 1);
     axis->setTickCount(ticks);
@@ -50,10 +50,10 @@ QValueAxis* valueAxis(const QString& title, double largest, int ticks = 5)
 std::unique_ptr<QChart> dayChart(const chart_data::OutputChart& data)
 {
     auto chart = plainChart(QStringLiteral("Выработка по дням"));
-    auto* money = new QBarSet(QStringLiteral("Сумма"));
+    auto* money = new QBarSet(QStringLiteral("Сумма"), chart.get());
     money->setColor(MoneyColor);
     money->setBorderColor(MoneyColor);
-    auto* quantity = new QLineSeries;
+    auto* quantity = new QLineSeries(chart.get());
     quantity->setName(QStringLiteral("Количество, шт."));
     quantity->setPen(QPen(QuantityColor, 2));
     double largestMoney = 0;
@@ -65,14 +65,14 @@ std::unique_ptr<QChart> dayChart(const chart_data::OutputChart& data)
         largestMoney = std::max(largestMoney, day.money);
         largestQuantity = std::max(largestQuantity, day.quantity);
     }
-    auto* bars = new QBarSeries;
+    auto* bars = new QBarSeries(chart.get());
     bars->setBarWidth(0.8);
     bars->append(money);
     chart->addSeries(bars);
     chart->addSeries(quantity);
 
     // Positions rather than categories, so that a long period captions only some days.
-    auto* days = new QCategoryAxis;
+    auto* days = new QCategoryAxis(chart.get());
     days->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     days->setRange(-0.5, std::max(double(data.days.size()), 1.0) - 0.5);
     days->setStartValue(-0.5);
@@ -85,11 +85,12 @@ std::unique_ptr<QChart> dayChart(const chart_data::OutputChart& data)
     bars->attachAxis(days);
     quantity->attachAxis(days);
 
-    QValueAxis* moneyAxis = valueAxis(QStringLiteral("Сумма"), largestMoney);
+    QValueAxis* moneyAxis = valueAxis(*chart, QStringLiteral("Сумма"), largestMoney);
     moneyAxis->setLabelsColor(MoneyColor.darker(130));
     chart->addAxis(moneyAxis, Qt::AlignLeft);
     bars->attachAxis(moneyAxis);
-    QValueAxis* quantityAxis = valueAxis(QStringLiteral("Количество, шт."), largestQuantity);
+    QValueAxis* quantityAxis =
+        valueAxis(*chart, QStringLiteral("Количество, шт."), largestQuantity);
     quantityAxis->setLabelsColor(QuantityColor.darker(130));
     quantityAxis->setGridLineVisible(false);
     chart->addAxis(quantityAxis, Qt::AlignRight);
@@ -103,7 +104,7 @@ std::unique_ptr<QChart> workerChart(const chart_data::OutputChart& data)
 {
     auto chart = plainChart(
         QStringLiteral("Сумма по рабочим: первые %1 и остальные").arg(chart_data::ShownWorkers));
-    auto* money = new QBarSet(QStringLiteral("Сумма"));
+    auto* money = new QBarSet(QStringLiteral("Сумма"), chart.get());
     money->setColor(MoneyColor);
     money->setBorderColor(MoneyColor);
     money->setSelectedColor(RestColor);
@@ -118,7 +119,7 @@ std::unique_ptr<QChart> workerChart(const chart_data::OutputChart& data)
     }
     if (!data.workers.empty() && data.workers.back().isRest())
         money->selectBar(0);
-    auto* bars = new QHorizontalBarSeries;
+    auto* bars = new QHorizontalBarSeries(chart.get());
     bars->setBarWidth(0.7);
     bars->append(money);
     bars->setLabelsVisible(true);
@@ -127,7 +128,7 @@ std::unique_ptr<QChart> workerChart(const chart_data::OutputChart& data)
     bars->setLabelsFormat(QStringLiteral("@value"));
     chart->addSeries(bars);
 
-    auto* names = new QBarCategoryAxis;
+    auto* names = new QBarCategoryAxis(chart.get());
     names->append(captions);
     QFont captionFont = names->labelsFont();
     captionFont.setPointSizeF(8);
@@ -136,7 +137,7 @@ std::unique_ptr<QChart> workerChart(const chart_data::OutputChart& data)
     bars->attachAxis(names);
     // Room on the right for the caption of the longest bar; few steps, since
     // the sums of a year are long numbers.
-    QValueAxis* moneyAxis = valueAxis(QStringLiteral("Сумма"), largest * 1.15, 3);
+    QValueAxis* moneyAxis = valueAxis(*chart, QStringLiteral("Сумма"), largest * 1.15, 3);
     chart->addAxis(moneyAxis, Qt::AlignBottom);
     bars->attachAxis(moneyAxis);
     chart->legend()->setVisible(false);

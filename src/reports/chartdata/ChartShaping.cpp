@@ -7,14 +7,6 @@
 
 namespace chart_data {
 
-double OutputChart::totalMoney() const
-{
-    double sum = 0;
-    for (const DayOutput& day : days)
-        sum += day.money;
-    return sum;
-}
-
 std::vector<DayOutput> everyDay(const report_period::Period& period,
                                 const std::vector<DayOutput>& rows)
 {

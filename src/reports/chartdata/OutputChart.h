@@ -33,8 +33,6 @@ struct OutputChart {
     std::vector<DayOutput> days;       // every day of the period, in order
     std::vector<WorkerOutput> workers; // the best by money, then the rest
     bool hasOutput = false;            // any record of the kind in the period
-
-    [[nodiscard]] double totalMoney() const;
 };
 
 } // namespace chart_data
