@@ -10,7 +10,9 @@
 
 namespace {
 
+// A row of sums: of a day or of a worker, whose number is the key.
 struct Sums {
+    int key = 0;
     double money = 0;
     double quantity = 0;
 };
@@ -123,7 +125,7 @@ private slots:
         Sums rest;
         for (size_t i = 0; i < workers.size(); ++i) {
             if (i < 20) {
-                QCOMPARE(chart.workers[i].workerId, m_workerIds[i]);
+                QCOMPARE(chart.workers[i].workerId, workers[i].key);
                 QVERIFY(near(chart.workers[i].money, workers[i].money));
                 QVERIFY(near(chart.workers[i].quantity, workers[i].quantity));
             } else {
@@ -149,25 +151,22 @@ private slots:
     }
 
 private:
-    // The rows of a statement as sums: its first column goes to m_workerIds
-    // when it is a number, the second and third are money and quantity.
+    // The rows of a statement as sums: the key (a worker's number; a date reads
+    // as 0), the money and the quantity.
     std::vector<Sums> sumsOf(const QString& sql)
     {
         db::Query query(m_admin.connection, sql);
         query.open();
         std::vector<Sums> rows;
-        m_workerIds.clear();
-        for (int row = 0; row < query.rowCount(); ++row) {
-            m_workerIds.push_back(query.valueAt(row, 0).toInt());
-            rows.push_back({query.valueAt(row, 1).toDouble(), query.valueAt(row, 2).toDouble()});
-        }
+        for (int row = 0; row < query.rowCount(); ++row)
+            rows.push_back({query.valueAt(row, 0).toInt(), query.valueAt(row, 1).toDouble(),
+                            query.valueAt(row, 2).toDouble()});
         return rows;
     }
 
     testdb::Admin m_admin;
     db::Connection m_client;
     QDate m_today;
-    std::vector<int> m_workerIds;
 };
 
 QTEST_MAIN(TestOutputChartQueries)
