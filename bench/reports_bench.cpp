@@ -3,10 +3,15 @@
 //    and the painting of every page to PDF, against a floor that runs the same
 //    statement and draws the same texts at the same positions in one bare
 //    QPainter pass over a QPdfWriter;
+//  - the output charts of the same year: both statements, the shaping of their
+//    rows and one offscreen picture of both charts, to set beside the report's
+//    first page;
 //  - the month hour timesheet of every worker written through the spreadsheet
 //    module, against libxlsxwriter writing the same cells directly.
 #include "BenchSupport.h"
 #include "ScriptedMessages.h"
+#include "chart/ChartPicture.h"
+#include "chartdata/OutputChartQueries.h"
 #include "core/DataModule.h"
 #include "db/ConnectionString.h"
 #include "db/Query.h"
@@ -20,10 +25,10 @@
 #include "timesheet_window/MonthGrid.h"
 #include "timesheet_window/TimesheetExport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -178,6 +183,23 @@ void benchReport(DataModule& data, const QTemporaryDir& dir)
     std::printf("report ratio: %.2f\n", full / floor);
 }
 
+void benchChart(DataModule& data)
+{
+    const int chartYear = QDate::currentDate().year() - 1;
+    const report_period::Period year{QDate(chartYear, 1, 1), QDate(chartYear + 1, 1, 1)};
+    chart_data::OutputChart chart;
+    const double time = bench::medianMilliseconds(Runs, [&] {
+        chart = chart_data::loadOutputChart(data.ADO_DB, year, 0);
+        const QImage picture = chart_picture::image(chart);
+        if (picture.isNull()) {
+            std::fprintf(stderr, "no chart picture\n");
+            std::exit(1);
+        }
+    });
+    std::printf("chart: %.0f ms (%d days, %d worker bars, both statements and one picture)\n", time,
+                int(chart.days.size()), int(chart.workers.size()));
+}
+
 void benchExport(DataModule& data, MessageService& messages, const QTemporaryDir& dir)
 {
     // The month timesheet of every worker, last month.
@@ -227,7 +249,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QString host = QString::fromStdString(bench::requireEnv("PIECEWORK_BENCH_PGHOST"));
     ScriptedMessages messages;
     DataModule data(messages);
@@ -237,8 +259,10 @@ int main(int argc, char* argv[])
 
     // Either part alone with "report" or "export" as the argument.
     const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (part != u"export")
+    if (part != u"export") {
         benchReport(data, dir);
+        benchChart(data);
+    }
     if (part != u"report")
         benchExport(data, messages, dir);
     return messages.errors.isEmpty() ? 0 : 1;

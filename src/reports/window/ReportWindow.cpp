@@ -1,10 +1,11 @@
 #include "reports/ReportWindow.h"
 
+#include "chartdata/OutputChartQueries.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "period/PeriodQuery.h"
 #include "reports/ProductExport.h"
-#include "reports/ReportPeriod.h"
 #include "rows/QueryRowSource.h"
 #include "spreadsheet/Spreadsheet.h"
 #include "ui/GuardedSlot.h"
@@ -27,6 +28,7 @@ ReportWindow::ReportWindow(AppContext& context, QWidget* parent)
     , XLS_Rep(context.data.ADO_DB, product_export::sql())
     , m_ctx(context)
     , m_showPreview(report::modalPreview(this))
+    , m_showChart([](OutputChartWindow& window) { window.exec(); })
 {
     setObjectName(QStringLiteral("TForm18"));
     setWindowTitle(QStringLiteral("Отчеты"));
@@ -45,6 +47,8 @@ ReportWindow::ReportWindow(AppContext& context, QWidget* parent)
             guardedSlot(m_ctx.guard, this, &ReportWindow::Button7Click));
     connect(Button6, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &ReportWindow::Button6Click));
+    connect(Button8, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::Button8Click));
     connect(Button5, &QPushButton::clicked, this, &ReportWindow::reject);
 }
 
@@ -83,6 +87,7 @@ void ReportWindow::buildControls()
     Button1 = namedButton(this, "Button1", QStringLiteral("Детальный отчет по рабочим"));
     Button3 = namedButton(this, "Button3", QStringLiteral("Детальный отчет по продукции"));
     Button7 = namedButton(this, "Button7", QStringLiteral("Детальный отчет по заявкам"));
+    Button8 = namedButton(this, "Button8", QStringLiteral("Диаграмма"));
     Button6 = namedButton(this, "Button6", QStringLiteral("Excel (0 из 0)"));
     Button5 = namedButton(this, "Button5", QStringLiteral("Выход"));
 
@@ -91,7 +96,8 @@ void ReportWindow::buildControls()
     choices->addWidget(GroupBox1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
-    for (QPushButton* button : {Button4, Button2, Button1, Button3, Button7, Button6, Button5})
+    for (QPushButton* button :
+         {Button4, Button2, Button1, Button3, Button7, Button8, Button6, Button5})
         layout->addWidget(button);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -114,16 +120,12 @@ int ReportWindow::kindIndex() const
 
 void ReportWindow::setPeriodAndKind(db::Query& query) const
 {
-    query.close();
-    query.setParam(QStringLiteral("data1"), DTPicker1->date());
-    query.setParam(QStringLiteral("data2"), DTPicker2->date());
-    const std::optional<QString> filter = report_period::kindFilter(kindIndex());
-    if (filter) {
-        query.setFilter(*filter);
-        query.setFiltered(true);
-    } else {
-        query.setFiltered(false);
-    }
+    report_period::applyTo(query, period(), kindIndex());
+}
+
+report_period::Period ReportWindow::period() const
+{
+    return {DTPicker1->date(), DTPicker2->date()};
 }
 
 void ReportWindow::printReport(layouts::ReportLayout& layout, const QString& titleText)
@@ -135,7 +137,7 @@ void ReportWindow::printReport(layouts::ReportLayout& layout, const QString& tit
     {
         const WaitCursor wait;
         query.open();
-        layout.setTitle(report_period::title(titleText, {DTPicker1->date(), DTPicker2->date()}));
+        layout.setTitle(report_period::title(titleText, period()));
         rows::QueryRowSource rows(query);
         result = report::prepareReport(layout.definition(), rows, this);
     }
@@ -197,4 +199,15 @@ void ReportWindow::Button6Click()
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     Q_UNUSED(written); // a workbook that could not be opened was already reported
+}
+
+void ReportWindow::Button8Click()
+{
+    chart_data::OutputChart data;
+    {
+        const WaitCursor wait;
+        data = chart_data::loadOutputChart(m_ctx.data.ADO_DB, period(), kindIndex());
+    }
+    OutputChartWindow window(m_ctx, std::move(data), this);
+    m_showChart(window);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "chart/OutputChartWindow.h"
 #include "db/Query.h"
 #include "layouts/ProductDetailLayout.h"
 #include "layouts/ProductsReportLayout.h"
 #include "layouts/RequisitionDetailLayout.h"
 #include "layouts/WorkerDetailLayout.h"
 #include "layouts/WorkersReportLayout.h"
+#include "period/ReportPeriod.h"
 #include "preview/ReportPreparation.h"
 #include "ui/CloseWhenDone.h"
 
@@ -17,7 +19,8 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-// "Отчеты": the printed reports of a period and the output by product as a spreadsheet.
+// "Отчеты": the printed reports of a period, the output by product as a
+// spreadsheet and the output as charts.
 class ReportWindow : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +29,9 @@ public:
     // Presets the previous calendar month; the kind choice stays as the user left it.
     void prepare();
     void setShowPreview(report::ShowPreview show) { m_showPreview = std::move(show); }
+    // Shows the chart window; modally unless a test looks at it instead.
+    using ShowChart = std::function<void(OutputChartWindow& window)>;
+    void setShowChart(ShowChart show) { m_showChart = std::move(show); }
 
     void Button4Click(); // "Отчет по рабочим"
     void Button2Click(); // "Отчет по продукции"
@@ -33,6 +39,7 @@ public:
     void Button3Click(); // "Детальный отчет по продукции"
     void Button7Click(); // "Детальный отчет по заявкам"
     void Button6Click(); // the output by product to a spreadsheet
+    void Button8Click(); // "Диаграмма"
 
     // The index of the chosen kind: 0 all, 1 finished goods, 2 blanks.
     [[nodiscard]] int kindIndex() const;
@@ -53,6 +60,7 @@ public:
     QPushButton* Button1;
     QPushButton* Button3;
     QPushButton* Button7;
+    QPushButton* Button8;
     QPushButton* Button6;
     QPushButton* Button5;
     db::Query XLS_Rep;
@@ -68,8 +76,10 @@ private:
     // Runs the layout's statement over the period and kind and previews the pages.
     void printReport(layouts::ReportLayout& layout, const QString& titleText);
     void setPeriodAndKind(db::Query& query) const;
+    [[nodiscard]] report_period::Period period() const;
 
     AppContext& m_ctx;
     report::ShowPreview m_showPreview;
+    ShowChart m_showChart;
     CloseWhenDone m_export;
 };

@@ -1,6 +1,6 @@
 #include "db/RowFilter.h"
+#include "period/ReportPeriod.h"
 #include "reports/ProductExport.h"
-#include "reports/ReportPeriod.h"
 #include "rules/OutputKind.h"
 
 #include <QtTest>

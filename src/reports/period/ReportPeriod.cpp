@@ -1,4 +1,4 @@
-#include "reports/ReportPeriod.h"
+#include "period/ReportPeriod.h"
 
 #include "rules/OutputKind.h"
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "chartdata/OutputChart.h"
+
+#include <QStringList>
+
+namespace chart_data {
+
+inline constexpr int ShownWorkers = 20;
+
+// Every day of the period in order, the rows of a day (one per kind) added
+// together and a day without rows at zero, so that the bars keep the calendar.
+[[nodiscard]] std::vector<DayOutput> everyDay(const report_period::Period& period,
+                                              const std::vector<DayOutput>& rows);
+
+// The rows of one worker added together, the `shown` workers with the most
+// money first (the name, then the number, deciding a tie), and one bar for all
+// the others when there are any.
+[[nodiscard]] std::vector<WorkerOutput> bestWorkers(const std::vector<WorkerOutput>& rows,
+                                                    int shown = ShownWorkers);
+
+// The bar captions: the name, "Остальные (N)" for the rest; namesakes get
+// their numbers, so that no two bars read the same.
+[[nodiscard]] QStringList workerCaptions(const std::vector<WorkerOutput>& workers);
+
+// A caption under the day bars: the bar's position and its text.
+struct DayTick {
+    int index = 0;
+    QString text;
+};
+
+// Every day up to a fortnight, every other day up to six weeks, every Monday
+// up to a quarter, else every first of a month: the bars of a long period are
+// too narrow for a caption each.
+[[nodiscard]] std::vector<DayTick> dayTicks(const std::vector<DayOutput>& days);
+
+// The chart's title line: the period and the kind chosen.
+[[nodiscard]] QString chartTitle(const report_period::Period& period, int kindIndex);
+
+inline constexpr char NoOutputNote[] = "За период нет выработки.";
+
+} // namespace chart_data
