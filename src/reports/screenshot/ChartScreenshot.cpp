@@ -26,6 +26,10 @@ public:
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         ++errors;
     }
+    void showNote(const QString& text, const QString& title) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+    }
     bool askDelete(const QString&) override { return false; }
     bool askQuestion(const QString&, const QString&) override { return false; }
 
