@@ -1,4 +1,4 @@
--- Trust held by the server: the four group roles of the program, the change
+-- Step 6. Trust held by the server: the four group roles of the program, the change
 -- history of every pay record and of the rates, and closed months.
 --
 -- The history and the closed months live in a schema of their own owned by a
@@ -21,11 +21,7 @@ END $$;
 
 -- The built-in account (the owner of accounts_dep) is the administrator: a
 -- site that keeps it loses nothing it could do before.
-DO $$
-BEGIN
-  EXECUTE format('GRANT piecework_admin TO %I',
-                 (SELECT pg_get_userbyid(nspowner) FROM pg_namespace WHERE nspname = 'accounts_dep'));
-END $$;
+GRANT piecework_admin TO :"owner";
 
 CREATE SCHEMA piecework_audit AUTHORIZATION piecework_history;
 -- The month functions count the month's records as the history's owner.
