@@ -10,3 +10,7 @@ GRANT USAGE ON SCHEMA accounts_dep TO operator1;
 GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA accounts_dep TO operator1;
 GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA accounts_dep TO operator1;
 GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA accounts_dep TO operator1;
+
+-- The server decides what a personal account may do by its group role; this
+-- test login does what the built-in account does.
+GRANT piecework_admin TO operator1;

@@ -180,10 +180,11 @@ private slots:
         norms().prepareFor(3);
         norms().show();
         QVERIFY(typeInto(0, NormTableModel::PrizeColumn, "77"));
-        m_admin.exec("revoke select on accounts_dep.norm from sys");
+        // The built-in account reads through its own grant and its group's.
+        m_admin.exec("revoke select on accounts_dep.norm from sys, piecework_admin");
         m_admin.exec("grant select (id, o_id) on accounts_dep.norm to sys");
-        const auto restore =
-            qScopeGuard([this] { m_admin.exec("grant select on accounts_dep.norm to sys"); });
+        const auto restore = qScopeGuard(
+            [this] { m_admin.exec("grant select on accounts_dep.norm to sys, piecework_admin"); });
         const QRect target =
             grid().visualRect(grid().model()->index(1, NormTableModel::NormaColumn));
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, target.center());
