@@ -1,15 +1,9 @@
+#include "RoleClient.h"
 #include "RoleLogins.h"
-#include "ScriptedMessages.h"
 #include "TestDatabase.h"
-#include "core/DataModule.h"
 #include "core/ErrorGuard.h"
 #include "db/Command.h"
 #include "db/DatabaseError.h"
-#include "records/BrigadeStore.h"
-#include "records/MaterialStore.h"
-#include "records/RecordActions.h"
-#include "records/RecordStore.h"
-#include "timesheet/TimesheetStore.h"
 
 #include <QtTest>
 #include <functional>
@@ -19,58 +13,14 @@ namespace {
 
 const QDate march4(2024, 3, 4);
 
-// The client as one login: the data module on its connection and the stores
-// the windows use.
-struct Client {
-    explicit Client(const QString& connectionString)
-        : data(messages)
-        , timesheet(data)
-        , records(data, timesheet)
-        , actions(data, messages, timesheet)
-        , materials(data.ADO_DB)
-        , brigade(data.ADO_DB)
-    {
-        data.ADO_DB.setConnectionString(connectionString);
-        data.ADO_DB.open();
-    }
-    void exec(const QString& sql)
-    {
-        db::Command command(data.ADO_DB, sql);
-        command.execute();
-    }
-
-    ScriptedMessages messages;
-    DataModule data;
-    TimesheetStore timesheet;
-    RecordStore records;
-    RecordActions actions;
-    MaterialStore materials;
-    BrigadeStore brigade;
-};
-
 // What an action left unsaid: empty when it went through, else what the
 // operator reads (the first line of it).
-using Action = std::function<std::optional<QString>(Client&)>;
+using Action = std::function<std::optional<QString>(RoleClient&)>;
 
-std::optional<QString> statement(Client& client, const QString& sql)
+std::optional<QString> statement(RoleClient& client, const QString& sql)
 {
     client.exec(sql);
     return std::nullopt;
-}
-
-RecordValues recordOf(int worker, const QDate& date, double quantity)
-{
-    RecordValues values;
-    values.w_id = worker;
-    values.i_id = 1;
-    values.o_id = 1;
-    values.rate = 12.5;
-    values.quantity = quantity;
-    values.hours = 8;
-    values.date = date;
-    values.shift = 1;
-    values.today = date;
-    return values;
 }
 
 // Besides the common fixture: steel (goods 20, lot 30 of 7,5); record 500 of
@@ -79,7 +29,6 @@ RecordValues recordOf(int worker, const QDate& date, double quantity)
 // timesheet rows; January 2024 closed.
 void addFixture(testdb::Admin& admin)
 {
-    admin.exec("truncate piecework_audit.history, piecework_audit.closed_month");
     admin.exec("insert into cmn_gds_and_srv.gds(id, s_code, s_caption, s_group_tmc, s_unit) "
                "values (20, '10.01', 'Лист стальной', 'Металлопрокат', 'кг')");
     admin.exec("insert into cmn_gds_and_srv.consignment(id, id_gds, s_heat_no, s_store, f_qty, "
@@ -124,32 +73,34 @@ const QList<Row>& table()
 {
     static const QList<Row> rows{
         {"add a record (statement)", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, "
                                  "data, smena, time, ok) values (103, 1, 1, 12.5, 5, "
                                  "'2024-03-05', 1, 8, 'no')");
          }},
         {"add a record (record store)", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              std::ignore = c.records.insert(recordOf(103, march4, 5));
              return std::optional<QString>();
          }},
         {"change a record (statement)", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "update accounts_dep.smena set kol_vo = 7 where id = 500");
          }},
         {"change a record (record store)", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return c.records.update(500, recordOf(102, march4, 7))
                         ? std::nullopt
                         : std::optional<QString>(QStringLiteral("accepted meanwhile"));
          }},
         {"delete a record", "admin operator",
-         [](Client& c) { return statement(c, "delete from accounts_dep.smena where id = 500"); }},
+         [](RoleClient& c) {
+             return statement(c, "delete from accounts_dep.smena where id = 500");
+         }},
         {"accept a record (statement)", "admin inspector",
-         [](Client& c) { return statement(c, "select accounts_dep.smena__accept_row(500)"); }},
+         [](RoleClient& c) { return statement(c, "select accounts_dep.smena__accept_row(500)"); }},
         {"accept a record (record actions)", "admin inspector",
-         [](Client& c) {
+         [](RoleClient& c) {
              db::Query shown(
                  c.data.ADO_DB,
                  QStringLiteral("select id, ok from accounts_dep.smena where id = 500"));
@@ -158,22 +109,24 @@ const QList<Row>& table()
              return std::optional<QString>();
          }},
         {"change an accepted record", "admin",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "update accounts_dep.smena set kol_vo = 7 where id = 501");
          }},
         {"delete an accepted record", "admin",
-         [](Client& c) { return statement(c, "delete from accounts_dep.smena where id = 501"); }},
+         [](RoleClient& c) {
+             return statement(c, "delete from accounts_dep.smena where id = 501");
+         }},
         {"undo an acceptance", "admin",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "update accounts_dep.smena set ok = 'no' where id = 501");
          }},
         {"add a material (statement)", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "insert into accounts_dep.smena_gds_use(id_smena, id_gds_use, "
                                  "f_qty_use, id_cons_use) values (500, 20, 1, 30)");
          }},
         {"add a material (material store)", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              MaterialLine line;
              line.recordId = 500;
              line.goodsId = 20;
@@ -182,65 +135,65 @@ const QList<Row>& table()
              return c.materials.add(line);
          }},
         {"add a material to an accepted record", "admin",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "insert into accounts_dep.smena_gds_use(id_smena, id_gds_use, "
                                  "f_qty_use, id_cons_use) values (501, 20, 1, 30)");
          }},
         {"add a brigade member (statement)", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "insert into accounts_dep.person_temp(id_smena, id_person) "
                                  "values (500, 4)");
          }},
         {"add a brigade member (brigade store)", "admin operator",
-         [](Client& c) { return c.brigade.addMember(500, 4); }},
+         [](RoleClient& c) { return c.brigade.addMember(500, 4); }},
         {"divide the output (brigade store)", "admin operator",
-         [](Client& c) { return c.brigade.divide(500); }},
+         [](RoleClient& c) { return c.brigade.divide(500); }},
         {"post a timesheet day", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              c.timesheet.PostDayHours(103, 1, march4);
              return std::optional<QString>();
          }},
         {"rebuild a month", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              c.timesheet.RebuildMonth(3, 2024, {});
              return std::optional<QString>();
          }},
         {"write a price", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "update accounts_dep.norm set price = 13 where o_id = 1");
          }},
         {"write a norm", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "update accounts_dep.norm set norma = 11 where o_id = 1");
          }},
         {"write an operation type", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "update accounts_dep.vid_oper set vid = 'Гибка' where id = 1");
          }},
         {"write an operation", "admin operator",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "update accounts_dep.oper set naimen = 5 where id = 1");
          }},
         {"insert into the history", "",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "insert into piecework_audit.history(action, object) values "
                                  "('insert', 'smena')");
          }},
         {"change the history", "",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "update piecework_audit.history set login = 'someone'");
          }},
         {"delete the history", "",
-         [](Client& c) { return statement(c, "delete from piecework_audit.history"); }},
+         [](RoleClient& c) { return statement(c, "delete from piecework_audit.history"); }},
         {"write a history entry directly", "",
-         [](Client& c) {
+         [](RoleClient& c) {
              return statement(c, "select piecework_audit.write_entry('insert', 'smena', 1, 1, "
                                  "null, null)");
          }},
         {"close a month", "admin economist",
-         [](Client& c) { return statement(c, "select piecework_audit.close_month(2024, 2)"); }},
+         [](RoleClient& c) { return statement(c, "select piecework_audit.close_month(2024, 2)"); }},
         {"open a month", "admin economist",
-         [](Client& c) { return statement(c, "select piecework_audit.open_month(2024, 1)"); }},
+         [](RoleClient& c) { return statement(c, "select piecework_audit.open_month(2024, 1)"); }},
     };
     return rows;
 }
@@ -253,9 +206,15 @@ class TestServerRoles : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { m_logins = std::make_unique<RoleLogins>(); }
-    void cleanupTestCase() { m_logins.reset(); }
+    void cleanupTestCase()
+    {
+        m_logins.reset();
+        // The other suites write into these months.
+        m_admin.exec("truncate piecework_audit.history, piecework_audit.closed_month");
+    }
     void init()
     {
+        m_admin.exec("truncate piecework_audit.history, piecework_audit.closed_month");
         m_admin.reset();
         addFixture(m_admin);
     }
@@ -276,7 +235,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(int, action);
         QFETCH(bool, allowed);
-        Client client(m_logins->connectionString(role));
+        RoleClient client(m_logins->connectionString(role));
         const QString before = snapshot(m_admin);
         std::optional<QString> refusal;
         QString state;
@@ -345,7 +304,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(QString, sql);
         QFETCH(QString, firstLine);
-        Client client(m_logins->connectionString(role));
+        RoleClient client(m_logins->connectionString(role));
         try {
             client.exec(sql);
             QFAIL("the server took it");
@@ -364,7 +323,7 @@ private slots:
     // psqlODBC hands over the SQLSTATE a RAISE names itself, not a general one.
     void theDriverReportsTheServersOwnState()
     {
-        Client client(m_logins->connectionString(QStringLiteral("operator")));
+        RoleClient client(m_logins->connectionString(QStringLiteral("operator")));
         try {
             client.exec("select accounts_dep.smena__accept_row(500)");
             QFAIL("the server took it");
