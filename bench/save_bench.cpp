@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int rounds = 20;
-constexpr int savesPerRound = 50; // each way: half adds, half changes of those added
+constexpr int rounds = 50;
+constexpr int savesPerRound = 20; // each way: half adds, half changes of those added
 
 const char* historyTriggers[][2] = {
     {"accounts_dep.smena", "smena_history"},
