@@ -60,22 +60,7 @@ CREATE TABLE piecework_audit.closed_month (
 GRANT SELECT ON piecework_audit.history, piecework_audit.closed_month
   TO piecework_admin, piecework_economist, piecework_inspector, piecework_operator;
 
--- The columns whose value differs between two versions of a row, as two
--- objects of the old and the new values; a side is null for an insert or a delete.
-CREATE FUNCTION piecework_audit.changed_values(old_row jsonb, new_row jsonb,
-                                               OUT old_values jsonb, OUT new_values jsonb)
-LANGUAGE sql IMMUTABLE AS
-$$
-SELECT CASE WHEN old_row IS NULL THEN NULL
-            ELSE coalesce(jsonb_object_agg(k, old_row -> k) FILTER (WHERE changed), '{}') END,
-       CASE WHEN new_row IS NULL THEN NULL
-            ELSE coalesce(jsonb_object_agg(k, new_row -> k) FILTER (WHERE changed), '{}') END
-  FROM (SELECT k, (old_row -> k) IS DISTINCT FROM (new_row -> k) AS changed
-          FROM (SELECT jsonb_object_keys(coalesce(old_row, new_row)) AS k) keys) c
-$$;
-
--- Writes one entry; the only way into the history, reached from the
--- triggers and the month functions.
+-- Writes one entry of the month functions; the row trigger writes its own.
 CREATE FUNCTION piecework_audit.write_entry(p_action text, p_object text, p_object_id bigint,
                                             p_record_id integer, p_old jsonb, p_new jsonb)
 RETURNS void LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS
@@ -86,36 +71,49 @@ $$;
 REVOKE ALL ON FUNCTION piecework_audit.write_entry(text, text, bigint, integer, jsonb, jsonb) FROM PUBLIC;
 
 -- The row trigger of every watched table: the record's id is the row's own
--- for a record, its id_smena for a material line or a brigade member.
+-- for a record, its id_smena for a material line or a brigade member. It runs
+-- for every saved row, so it writes the entry itself (it belongs to the
+-- history's owner) and compares the two versions in one pass over the columns.
 CREATE FUNCTION piecework_audit.log_change()
 RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS
 $$
 DECLARE
-  old_row jsonb := CASE WHEN TG_OP <> 'INSERT' THEN to_jsonb(OLD) END;
-  new_row jsonb := CASE WHEN TG_OP <> 'DELETE' THEN to_jsonb(NEW) END;
-  row_now jsonb := coalesce(new_row, old_row);
-  diff    record;
-  action  text := lower(TG_OP);
-  record  integer;
+  old_values jsonb;
+  new_values jsonb;
+  row_now    jsonb;
+  action     text := lower(TG_OP);
+  record     integer;
 BEGIN
-  SELECT * INTO diff FROM piecework_audit.changed_values(old_row, new_row);
-  IF TG_OP = 'UPDATE' AND diff.new_values = '{}'::jsonb THEN
-    RETURN NULL;
+  IF TG_OP = 'UPDATE' THEN
+    SELECT jsonb_object_agg(o.key, o.value), jsonb_object_agg(o.key, n.value)
+      INTO old_values, new_values
+      FROM jsonb_each(to_jsonb(OLD)) o JOIN jsonb_each(to_jsonb(NEW)) n ON n.key = o.key
+     WHERE o.value IS DISTINCT FROM n.value;
+    IF new_values IS NULL THEN
+      RETURN NULL;
+    END IF;
+    row_now := to_jsonb(NEW);
+  ELSIF TG_OP = 'INSERT' THEN
+    new_values := to_jsonb(NEW);
+    row_now := new_values;
+  ELSE
+    old_values := to_jsonb(OLD);
+    row_now := old_values;
   END IF;
   IF TG_TABLE_NAME = 'smena' THEN
     record := (row_now ->> 'id')::integer;
-    IF TG_OP = 'UPDATE' AND diff.new_values ? 'ok' THEN
-      IF new_row ->> 'ok' = 'ok' THEN
+    IF new_values ? 'ok' AND old_values ? 'ok' THEN
+      IF new_values ->> 'ok' = 'ok' THEN
         action := 'accept';
-      ELSIF old_row ->> 'ok' = 'ok' THEN
+      ELSIF old_values ->> 'ok' = 'ok' THEN
         action := 'unaccept';
       END IF;
     END IF;
   ELSIF TG_TABLE_NAME IN ('smena_gds_use', 'person_temp') THEN
     record := (row_now ->> 'id_smena')::integer;
   END IF;
-  PERFORM piecework_audit.write_entry(action, TG_TABLE_NAME, (row_now ->> 'id')::bigint, record,
-                                      diff.old_values, diff.new_values);
+  INSERT INTO piecework_audit.history (action, object, object_id, record_id, old_values, new_values)
+  VALUES (action, TG_TABLE_NAME, (row_now ->> 'id')::bigint, record, old_values, new_values);
   RETURN NULL;
 END
 $$;

@@ -1,5 +1,7 @@
 #include "DatabaseError.h"
 
+#include <QRegularExpression>
+
 namespace db {
 
 DatabaseError::DatabaseError(const QString& message, const QString& sqlState, const QString& detail)
@@ -8,6 +10,22 @@ DatabaseError::DatabaseError(const QString& message, const QString& sqlState, co
     , m_sqlState(sqlState)
     , m_detail(detail)
 {
+}
+
+QString serverRefusalText(const QString& driverText)
+{
+    static const QRegularExpression driverPrefix(QStringLiteral(R"(^(\[[^\]]*\])+\s*)"));
+    static const QRegularExpression severity(QStringLiteral(R"(^(ERROR|ОШИБКА|FATAL|ВАЖНО):\s*)"));
+    for (QString line : driverText.split(u'\n')) {
+        line = line.remove(driverPrefix).trimmed().remove(severity).trimmed();
+        if (line.isEmpty())
+            continue;
+        // The driver ends the server's message with ';' before a line of its own.
+        if (line.endsWith(u';'))
+            line.chop(1);
+        return line;
+    }
+    return driverText;
 }
 
 ConversionError::ConversionError(const QString& message, const QString& detail)

@@ -46,6 +46,13 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The program's own refusal raised on the server: a rule of the roles or of
+// closed months, its message already written for the operator.
+inline constexpr const char* serverRefusalState = "PW001";
+// That message alone, without what the driver and the server put around it
+// ("ERROR:", the driver's prefixes, the CONTEXT of where it was raised).
+QString serverRefusalText(const QString& driverText);
+
 // A value of a field that cannot be read as the requested type
 // (for example a person's code that is not a whole number).
 class ConversionError : public std::runtime_error {

@@ -33,6 +33,8 @@ const QList<OptionSpec>& specs()
         {{"builtin-password"},
          "её пароль при создании (PIECEWORK_BUILTIN_PASSWORD, иначе встроенный)",
          "PASSWORD"},
+        {{"role"}, "user add: роль (admin, economist, inspector, operator)", "ROLE"},
+        {{"password-env"}, "user add: переменная окружения с паролем", "VAR"},
         {{"help"}, "эта справка", nullptr},
     };
     return list;
@@ -141,6 +143,8 @@ parse(const QStringList& arguments, const QProcessEnvironment& environment, cons
                                                       QString::fromLatin1(defaultBuiltinPassword));
     if (options.builtinPassword.isEmpty())
         return usage(QStringLiteral("Пустой пароль встроенной учётной записи."));
+    options.userRole = parser.value(QStringLiteral("role"));
+    options.passwordVariable = parser.value(QStringLiteral("password-env"));
     return options;
 }
 

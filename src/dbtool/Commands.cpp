@@ -8,9 +8,9 @@ namespace commands {
 
 namespace {
 
-const std::array<CommandEntry, 3>& table()
+const std::array<CommandEntry, 4>& table()
 {
-    static const std::array<CommandEntry, 3> entries{{
+    static const std::array<CommandEntry, 4> entries{{
         {"install",
          "создать схему цеха в базе (и саму базу, если её нет)",
          {QStringLiteral("dry-run"), QStringLiteral("with-stand-ins"),
@@ -19,6 +19,12 @@ const std::array<CommandEntry, 3>& table()
          &install},
         {"upgrade", "применить недостающие шаги схемы", {QStringLiteral("dry-run")}, 0, &upgrade},
         {"status", "показать сервер, базу, версию схемы и недостающие шаги", {}, 0, &status},
+        {"user",
+         "учётные записи: add ИМЯ --role РОЛЬ --password-env ПЕРЕМЕННАЯ, role ИМЯ РОЛЬ, "
+         "remove ИМЯ, list",
+         {QStringLiteral("role"), QStringLiteral("password-env")},
+         3,
+         &user},
     }};
     return entries;
 }

@@ -15,4 +15,6 @@ struct ToolOptions {
     bool withStandIns = false;
     QString builtinLogin;
     QString builtinPassword;
+    QString userRole;         // user add --role
+    QString passwordVariable; // user add --password-env: the variable holding the password
 };

@@ -1,4 +1,5 @@
 #include "core/OperatorMessage.h"
+#include "db/DatabaseError.h"
 
 #include <QtTest>
 
@@ -56,6 +57,25 @@ private slots:
             << "42501"
             << "permission denied for table person"
             << "Недостаточно прав для этого действия. Обратитесь к администратору.";
+        QTest::newRow("no privilege on a reference book")
+            << "42501"
+            << "ERROR: permission denied for table norm;\nError while executing the query"
+            << "Ваша роль не позволяет изменять справочники.";
+        QTest::newRow("no privilege on the operation types")
+            << "42501"
+            << "ERROR: permission denied for table vid_oper"
+            << "Ваша роль не позволяет изменять справочники.";
+        QTest::newRow("no privilege on the timesheet")
+            << "42501"
+            << "ERROR: permission denied for table h_tabel"
+            << "Ваша роль не позволяет изменять табель по времени.";
+        QTest::newRow("no privilege on the history")
+            << "42501"
+            << "ERROR: permission denied for table history"
+            << "Историю изменений и закрытые месяцы не может изменить никто.";
+        QTest::newRow("the server's refusal of a rule is its own headline")
+            << "PW001"
+            << "Принимать записи выработки может только контролёр." << QString();
         QTest::newRow("deadlock")
             << "40P01"
             << "deadlock detected"
@@ -71,6 +91,32 @@ private slots:
             << ""
             << "Нет подключения к БД" << QString();
     }
+    // The program's refusals come from the server wrapped in the driver's words.
+    void serverRefusalKeepsOnlyItsMessage_data()
+    {
+        QTest::addColumn<QString>("driverText");
+        QTest::addColumn<QString>("plain");
+        const QString closed =
+            QStringLiteral("Месяц 03.2024 закрыт: запись выработки за него нельзя изменить.");
+        QTest::newRow("as the driver reports it")
+            << "ERROR: " + closed + ";\nError while executing the query" << closed;
+        QTest::newRow("with the driver manager's prefixes")
+            << "[unixODBC][PostgreSQL][psqlODBC]ERROR: " + closed << closed;
+        QTest::newRow("with the place it was raised")
+            << "ERROR: " + closed +
+                   "\nCONTEXT: PL/pgSQL function piecework_audit.refuse_closed(date,text) line 6 "
+                   "at RAISE"
+            << closed;
+        QTest::newRow("from a Russian server") << "ОШИБКА: " + closed << closed;
+        QTest::newRow("already plain") << closed << closed;
+    }
+    void serverRefusalKeepsOnlyItsMessage()
+    {
+        QFETCH(QString, driverText);
+        QFETCH(QString, plain);
+        QCOMPARE(db::serverRefusalText(driverText), plain);
+    }
+
     void headlineSaysWhatHappenedAndWhatToDo()
     {
         QFETCH(QString, state);

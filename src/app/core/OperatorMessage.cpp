@@ -2,10 +2,34 @@
 
 #include "db/ConnectionLoss.h"
 
+#include <QRegularExpression>
+
+namespace {
+// The server names the table a privilege is missing on; the operator reads
+// what that table is to him.
+QString refusedTableHeadline(const QString& serverText)
+{
+    static const QRegularExpression table(QStringLiteral(R"(permission denied for table "?(\w+))"));
+    const QString name = table.match(serverText).captured(1);
+    if (name == QStringLiteral("oper") || name == QStringLiteral("norm") ||
+        name == QStringLiteral("vid_oper") || name == QStringLiteral("izdel"))
+        return QStringLiteral("Ваша роль не позволяет изменять справочники.");
+    if (name == QStringLiteral("h_tabel"))
+        return QStringLiteral("Ваша роль не позволяет изменять табель по времени.");
+    if (name == QStringLiteral("smena") || name == QStringLiteral("smena_gds_use") ||
+        name == QStringLiteral("person_temp"))
+        return QStringLiteral("Ваша роль не позволяет изменять записи выработки.");
+    if (name == QStringLiteral("history") || name == QStringLiteral("closed_month"))
+        return QStringLiteral("Историю изменений и закрытые месяцы не может изменить никто.");
+    return QStringLiteral("Недостаточно прав для этого действия. Обратитесь к администратору.");
+}
+} // namespace
+
 QString errorHeadline(const QString& sqlState, const QString& serverText)
 {
     const QString state = sqlState.toUpper();
-    if (state.isEmpty())
+    // The program's own refusals on the server are already written for the operator.
+    if (state.isEmpty() || state == QStringLiteral("PW001"))
         return {};
     if (db::isConnectionLoss(state, serverText))
         return QStringLiteral("Нет связи с сервером. Проверьте сеть и повторите действие.");
@@ -26,7 +50,7 @@ QString errorHeadline(const QString& sqlState, const QString& serverText)
         return QStringLiteral(
             "Значение не подходит для базы данных. Проверьте введённые значения.");
     if (state == QStringLiteral("42501"))
-        return QStringLiteral("Недостаточно прав для этого действия. Обратитесь к администратору.");
+        return refusedTableHeadline(serverText);
     if (state.startsWith(QStringLiteral("28")))
         return QStringLiteral("Сервер не принял имя пользователя или пароль.");
     if (state == QStringLiteral("40001") || state == QStringLiteral("40P01"))

@@ -5,7 +5,8 @@
 // The first line the operator reads about a database error: what happened and
 // what to do, chosen by the SQLSTATE the server or the driver reported. The
 // server's own text goes below it. Empty without an SQLSTATE: the client's own
-// refusals are already written for the operator and are shown as they are.
+// refusals are already written for the operator and are shown as they are, and
+// so are the server's refusals of the program's rules (SQLSTATE PW001).
 [[nodiscard]] QString errorHeadline(const QString& sqlState, const QString& serverText);
 
 namespace operator_message {
