@@ -29,6 +29,12 @@ GRANT USAGE ON SCHEMA accounts_dep TO piecework_history;
 GRANT SELECT ON accounts_dep.smena TO piecework_history;
 GRANT USAGE ON SCHEMA piecework_audit
   TO piecework_admin, piecework_economist, piecework_inspector, piecework_operator;
+-- An account outside the groups (a personal account given rights on the tables
+-- directly, before the groups existed) runs the guards too: they ask its role
+-- in this schema, and it reads its refusal in words rather than as a missing
+-- right on the schema. The tables stay closed to it (SELECT goes to the groups
+-- only) and the history is written only through the revoked functions.
+GRANT USAGE ON SCHEMA piecework_audit TO PUBLIC;
 
 SET ROLE piecework_history;
 

@@ -4,9 +4,9 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/LoginRole.h"
 #include "core/MessageService.h"
 #include "core/ProgramLifetime.h"
-#include "core/Roles.h"
 #include "db/ConnectionString.h"
 #include "journal/JournalWindow.h"
 
@@ -157,12 +157,17 @@ void LoginWindow::Button1Click()
         m_journal.LoginPassword = m_ctx.config.connection.password;
     }
 
+    const db::AccountMode mode = m_ctx.config.accountMode(m_serverArgument, m_databaseArgument);
     db::Connection& connection = m_ctx.data.ADO_DB;
     try {
+        db::ConnectionParams params =
+            db::loginConnection(m_ctx.config.connection, m_serverArgument, m_databaseArgument, mode,
+                                m_journal.LoginName, m_journal.LoginPassword);
+        // The history names whoever typed the service code, when a name was typed.
+        if (serviceCode && !Edit1->text().trimmed().isEmpty())
+            params.applicationName = Edit1->text().trimmed();
         connection.close();
-        connection.setConnectionString(db::buildConnectionString(
-            db::loginConnection(m_ctx.config.connection, m_serverArgument, m_databaseArgument,
-                                m_journal.LoginName, m_journal.LoginPassword)));
+        connection.setConnectionString(db::buildConnectionString(params));
         connection.open();
     } catch (...) {
         m_ctx.guard.record(QStringLiteral("Вход не выполнен (пользователь: ") +
@@ -175,13 +180,14 @@ void LoginWindow::Button1Click()
         return;
     }
 
-    // The service code opens the administrator's role whatever the site named
-    // its built-in account.
-    const QString roleName = serviceCode ? QStringLiteral("sys") : m_journal.LoginName;
-    m_journal.applyRole(accessFor(roleName, m_ctx.config.restrictedLogins));
+    const LoginRole role = decideLoginRole(connection, mode, serviceCode, m_journal.LoginName,
+                                           m_ctx.config.restrictedLogins);
+    m_journal.applyRole(role.access);
     m_ctx.data.setJournalOkParameter(journalOkParameter);
+    if (!role.note.isEmpty())
+        m_ctx.messages.showNote(role.note, QStringLiteral("Вход"));
     hide();
-    if (m_journal.LoginName != QStringLiteral("econom")) {
+    if (role.captionNamesUser) {
         m_journal.setWindowTitle(QStringLiteral("Табель (Сервер: ") + m_serverArgument +
                                  QStringLiteral(", БД: ") + m_databaseArgument +
                                  QStringLiteral(", пользователь: ") + m_journal.LoginName + u')');

@@ -49,7 +49,8 @@ SettingsDialog::SettingsDialog(AppContext& context, const QString& serverArgumen
     const bool commandLineWins = !serverArgument.isEmpty() && !databaseArgument.isEmpty();
     LabelCommandLine->setText(
         QStringLiteral("Сервер (%1) и база данных (%2) заданы в командной строке: подключение "
-                       "идёт к ним, а не к указанным здесь.")
+                       "идёт к ним, а не к указанным здесь, и операторы входят под личными "
+                       "учётными записями.")
             .arg(serverArgument, databaseArgument));
     LabelCommandLine->setVisible(commandLineWins);
 
@@ -76,6 +77,15 @@ SettingsDialog::SettingsDialog(AppContext& context, const QString& serverArgumen
     rootCertLabel->setBuddy(EditRootCert);
     serverForm->addRow(rootCertLabel, rootCert);
 
+    auto* accounts = new QFormLayout;
+    ComboAccounts = new QComboBox(this);
+    ComboAccounts->setObjectName(QStringLiteral("ComboAccounts"));
+    ComboAccounts->addItem(QStringLiteral("встроенная учётная запись, логин выбирает роль"),
+                           int(db::AccountMode::BuiltIn));
+    ComboAccounts->addItem(QStringLiteral("личные учётные записи сервера, роль назначает сервер"),
+                           int(db::AccountMode::Personal));
+    accounts->addRow(QStringLiteral("Вход операторов"), ComboAccounts);
+
     auto* account = new QGroupBox(QStringLiteral("Встроенная учётная запись"), this);
     EditLogin = namedEdit("EditLogin", account);
     EditPassword = namedEdit("EditPassword", account);
@@ -97,9 +107,10 @@ SettingsDialog::SettingsDialog(AppContext& context, const QString& serverArgumen
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelCommandLine);
     layout->addWidget(server);
+    layout->addLayout(accounts);
     layout->addWidget(account);
     layout->addLayout(buttons);
-    resize(480, 360);
+    resize(480, 390);
 
     connect(ButtonCheck, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &SettingsDialog::ButtonCheckClick));
@@ -122,6 +133,7 @@ void SettingsDialog::prepare()
     EditRootCert->setText(current.sslRootCert);
     EditLogin->setText(current.login);
     EditPassword->setText(current.password);
+    ComboAccounts->setCurrentIndex(ComboAccounts->findData(int(m_ctx.config.accounts)));
 }
 
 db::ConnectionParams SettingsDialog::enteredSettings() const
@@ -137,6 +149,11 @@ db::ConnectionParams SettingsDialog::enteredSettings() const
     entered.login = EditLogin->text().trimmed();
     entered.password = EditPassword->text();
     return entered;
+}
+
+db::AccountMode SettingsDialog::enteredAccountMode() const
+{
+    return db::AccountMode(ComboAccounts->currentData().toInt());
 }
 
 void SettingsDialog::ButtonCheckClick()
@@ -166,6 +183,7 @@ void SettingsDialog::ButtonSaveClick()
     }
     AppConfig changed = m_ctx.config;
     changed.connection = entered;
+    changed.accounts = enteredAccountMode();
     if (!changed.saveConnection()) {
         m_ctx.messages.showError(
             QStringLiteral("Не удалось записать файл настроек «%1». Настройки не сохранены.")
@@ -173,6 +191,7 @@ void SettingsDialog::ButtonSaveClick()
         return;
     }
     m_ctx.config.connection = entered;
+    m_ctx.config.accounts = changed.accounts;
     accept();
 }
 

@@ -11,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 // The connection settings of the built-in account: server, port, database,
-// encryption and the account itself. Saving writes the settings file and the
+// encryption and the account itself, and whether operators log in with
+// accounts of their own. Saving writes the settings file and the
 // running program's settings; the next connection opened uses them.
 class SettingsDialog : public QDialog {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     void prepare();
     // The values the fields hold; a port that is no number reads as 0.
     db::ConnectionParams enteredSettings() const;
+    db::AccountMode enteredAccountMode() const;
 
     void ButtonCheckClick();
     void ButtonSaveClick();
@@ -37,6 +39,7 @@ public:
     QComboBox* ComboSslMode;
     QLineEdit* EditRootCert;
     QPushButton* ButtonRootCert;
+    QComboBox* ComboAccounts;
     QLineEdit* EditLogin;
     QLineEdit* EditPassword;
     QPushButton* ButtonCheck;

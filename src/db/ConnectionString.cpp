@@ -49,11 +49,13 @@ QString buildConnectionString(const ConnectionParams& params)
          connectionValue(params.login);
     s += QStringLiteral(";PWD=") + connectionValue(params.password);
     s += QStringLiteral(";SSLmode=") + connectionValue(params.sslMode) + u';';
-    if (!params.sslRootCert.isEmpty()) {
-        s += QStringLiteral("pqopt=") +
-             connectionValue(QStringLiteral("sslrootcert=") + libpqValue(params.sslRootCert)) +
-             u';';
-    }
+    QStringList libpqOptions;
+    if (!params.sslRootCert.isEmpty())
+        libpqOptions << QStringLiteral("sslrootcert=") + libpqValue(params.sslRootCert);
+    if (!params.applicationName.isEmpty())
+        libpqOptions << QStringLiteral("application_name=") + libpqValue(params.applicationName);
+    if (!libpqOptions.isEmpty())
+        s += QStringLiteral("pqopt=") + connectionValue(libpqOptions.join(u' ')) + u';';
     s += QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"
                         "ShowSystemTables=0;Fetch=100;UnknownSizes=0;MaxVarcharSize=255;"
                         "MaxLongVarcharSize=8190;");
@@ -79,18 +81,20 @@ ConnectionParams startupConnection(const ConnectionParams& configured,
         params.server = serverArgument;
         params.database = databaseArgument;
     }
+    params.applicationName = QString::fromLatin1(startupApplicationName);
     return params;
 }
 
 ConnectionParams loginConnection(const ConnectionParams& configured, const QString& serverArgument,
-                                 const QString& databaseArgument, const QString& login,
-                                 const QString& password)
+                                 const QString& databaseArgument, AccountMode mode,
+                                 const QString& login, const QString& password)
 {
     ConnectionParams params = startupConnection(configured, serverArgument, databaseArgument);
-    if (!serverArgument.isEmpty() && !databaseArgument.isEmpty()) {
+    if (mode == AccountMode::Personal) {
         params.login = login;
         params.password = password;
     }
+    params.applicationName = login.isEmpty() ? params.login : login;
     return params;
 }
 

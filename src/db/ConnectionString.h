@@ -26,7 +26,14 @@ struct ConnectionParams {
     // The file of the authority that signed the server's certificate; empty
     // leaves libpq its own default.
     QString sslRootCert{};
+    // The name the server shows for the session (its application_name): the
+    // operator's login, so that the change history names who wrote; empty
+    // leaves the driver's own.
+    QString applicationName{};
 };
+
+// The application name of the connection opened before anyone logs in.
+inline constexpr const char* startupApplicationName = "piecework";
 
 // Inserts a value into an ODBC connection string. Plain values go in as they
 // are; a value holding ';', '{' or '}' (or surrounding blanks) is braced with
@@ -34,8 +41,8 @@ struct ConnectionParams {
 QString connectionValue(const QString& value);
 
 // The PostgreSQL Unicode ODBC connection string, built fragment by fragment.
-// The driver hands the root certificate to libpq through its pqopt key, which
-// takes libpq's own "key='value'" form.
+// The driver hands the root certificate and the application name to libpq
+// through its one pqopt key, which takes libpq's own "key='value' ..." form.
 QString buildConnectionString(const ConnectionParams& params);
 
 // The built-in account on the built-in database of `server`, with the default
@@ -44,14 +51,23 @@ ConnectionParams builtInConnection(const QString& server);
 
 // The connection opened at start, before anyone logs in: the built-in account
 // on the server and database the command line names, or on the configured ones
-// when the command line names none. Port and encryption stay configured.
+// when the command line names none. Port and encryption stay configured; the
+// session is named "piecework".
 ConnectionParams startupConnection(const ConnectionParams& configured,
                                    const QString& serverArgument, const QString& databaseArgument);
 
-// The connection of a login: with a server and a database on the command line
-// the typed account on them, otherwise the configured built-in connection.
+// How the login's name and password are used.
+enum class AccountMode {
+    BuiltIn,  // the configured built-in account connects; the login names the operator
+    Personal, // the login and password are the database account
+};
+
+// The connection of a login: in personal mode the typed account, otherwise the
+// configured built-in account; on the command line's server and database when
+// it names both, else on the configured ones. The session carries the login's
+// name as its application name (the account's when no name was typed).
 ConnectionParams loginConnection(const ConnectionParams& configured, const QString& serverArgument,
-                                 const QString& databaseArgument, const QString& login,
-                                 const QString& password);
+                                 const QString& databaseArgument, AccountMode mode,
+                                 const QString& login, const QString& password);
 
 } // namespace db

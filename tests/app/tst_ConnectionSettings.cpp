@@ -83,6 +83,42 @@ private slots:
         QCOMPARE(QSettings(path, QSettings::IniFormat).value("journal/font").toInt(), 12);
     }
 
+    // The account mode as the file spells it; anything but "personal" keeps
+    // the built-in account, and the command line's server and database mean
+    // personal accounts whatever the file says.
+    void accountModeReadsAndRoundTrips_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("personal");
+        QTest::newRow("missing") << QByteArray("[database]\nserver=db.plant\n") << false;
+        QTest::newRow("builtin") << QByteArray("[database]\naccounts=builtin\n") << false;
+        QTest::newRow("personal") << QByteArray("[database]\naccounts=personal\n") << true;
+        QTest::newRow("blanks and capitals")
+            << QByteArray("[database]\naccounts= Personal \n") << true;
+        QTest::newRow("unknown word") << QByteArray("[database]\naccounts=own\n") << false;
+    }
+    void accountModeReadsAndRoundTrips()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, personal);
+        const QString path = m_dir.filePath("accounts.ini");
+        writeFile(path, content);
+        AppConfig config = AppConfig::load(path);
+        const db::AccountMode expected =
+            personal ? db::AccountMode::Personal : db::AccountMode::BuiltIn;
+        QCOMPARE(config.accounts, expected);
+        QCOMPARE(config.accountMode({}, {}), expected);
+        QCOMPARE(config.accountMode("db.plant", {}), expected);
+        QCOMPARE(config.accountMode("db.plant", "vesna_prod"), db::AccountMode::Personal);
+
+        // Saved and read back, the other mode.
+        config.accounts = personal ? db::AccountMode::BuiltIn : db::AccountMode::Personal;
+        QVERIFY(config.saveConnection());
+        QCOMPARE(AppConfig::load(path).accounts, config.accounts);
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("database/accounts").toString(),
+                 QString(personal ? "builtin" : "personal"));
+    }
+
     // The file holds the built-in password: no one but its owner may read it,
     // not even the moment it is written, and an old readable file is replaced.
     void savedFileIsReadableByItsOwnerOnly()

@@ -1,81 +1,14 @@
-#include "TestApp.h"
+#include "LoginSession.h"
 #include "TestDatabase.h"
-#include "app/LoginWindow.h"
 #include "core/ErrorLog.h"
-#include "journal/JournalWindow.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// What the journal looked like while it was shown modally.
-struct JournalSeen {
-    bool shown = false;
-    QString caption;
-    QString loginName;
-    bool add = false, change = false, remove = false, accept = false;
-    bool refbooks = false, timesheet = false, reports = false, exit = false;
-    bool shifts = false, dayOff = false, refresh = false, date = false, grid = false;
-    QString okParameter;
-};
-
-struct Session {
-    explicit Session(QString server = {}, QString database = {})
-        : journal(app.context)
-        , login(app.context, journal, std::move(server), std::move(database))
-    {
-        app.connectAsSys(); // as start-up does with the built-in connection
-    }
-
-    // Presses "Вход" with the given texts and closes the journal once it shows.
-    JournalSeen logIn(const QString& name, const QString& password)
-    {
-        JournalSeen seen;
-        QTimer::singleShot(0, &journal, [&] {
-            seen.shown = journal.isVisible();
-            seen.caption = journal.windowTitle();
-            seen.loginName = journal.LoginName;
-            seen.add = journal.Button1->isEnabled();
-            seen.change = journal.Button2->isEnabled();
-            seen.remove = journal.Button3->isEnabled();
-            seen.accept = journal.Button5->isEnabled();
-            seen.refbooks = journal.MenuRefbooks->menuAction()->isEnabled();
-            seen.timesheet = journal.ActionTimesheet->isEnabled();
-            seen.reports = journal.MenuReports->menuAction()->isEnabled();
-            seen.exit = journal.Button4->isEnabled() && journal.ActionExit->isEnabled();
-            seen.shifts = journal.RadioButton1->isEnabled() && journal.RadioButton4->isEnabled();
-            seen.dayOff = journal.CBox1->isEnabled();
-            seen.refresh = journal.Button8->isEnabled();
-            seen.date = journal.DateT->isEnabled();
-            seen.grid = journal.DBGrid2->isEnabled();
-            seen.okParameter = app.data.Smena4.param("ok").toString();
-            journal.Button4->click();
-        });
-        login.show();
-        login.Edit1->setText(name);
-        login.Edit2->setText(password);
-        login.Button1->click();
-        return seen;
-    }
-
-    TestApp app;
-    JournalWindow journal;
-    LoginWindow login;
-};
-
-} // namespace
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -144,6 +77,9 @@ private slots:
         QVERIFY2(entry.contains("password authentication failed"), qPrintable(entry));
     }
 
+    // The command line means personal accounts: the server checks the account
+    // and names its role (operator1 is an administrator to it), whatever the
+    // login name would choose.
     void commandLineAccountIsCheckedByTheServer()
     {
         Session s(testdb::host(), "vesna_dev");
@@ -151,7 +87,8 @@ private slots:
         QVERIFY(seen.shown);
         QVERIFY(s.app.data.ADO_DB.connectionString().contains("UID=operator1;PWD=operator1-pw;"));
         QVERIFY(seen.add);
-        QVERIFY(!seen.accept);
+        QVERIFY(seen.accept);
+        QVERIFY(s.app.messages.shownNotes.isEmpty());
     }
 
     void serviceCodeLogsInAsSys_data()
@@ -217,10 +154,7 @@ private slots:
         const JournalSeen seen = s.logIn(login, "x");
         QVERIFY(seen.shown);
         QCOMPARE(seen.caption, caption);
-        const QList<bool> got{seen.add,      seen.change,    seen.remove,  seen.accept,
-                              seen.refbooks, seen.timesheet, seen.reports, seen.shifts,
-                              seen.dayOff,   seen.refresh,   seen.date,    seen.grid};
-        QCOMPARE(got, enabled);
+        QCOMPARE(journalControls(seen), enabled);
         QVERIFY(seen.exit);
         QCOMPARE(seen.okParameter, QStringLiteral("ta"));
         QCOMPARE(s.journal.CurrentShift, 1);

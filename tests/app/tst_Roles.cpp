@@ -1,4 +1,5 @@
 #include "core/Roles.h"
+#include "core/ServerRole.h"
 
 #include <QtTest>
 
@@ -53,6 +54,45 @@ private slots:
         QCOMPARE(access.timesheetMenu, timesheet);
         QCOMPARE(access.reportsMenu, reports);
         QCOMPARE(access.browseJournal, browse);
+    }
+
+    // A server role opens what the login of its client role opens, so that no
+    // window tells the two ways apart; an account without a group gets the
+    // operator's controls.
+    void serverRoleOpensWhatItsLoginOpens_data()
+    {
+        QTest::addColumn<QString>("serverName");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("login");
+        QTest::newRow("admin") << "admin" << int(OperatorRole::Administrator) << "sys";
+        QTest::newRow("economist") << "economist" << int(OperatorRole::Economist) << "econom";
+        QTest::newRow("inspector")
+            << "inspector" << int(OperatorRole::RestrictedOperator) << "otk1";
+        QTest::newRow("operator") << "operator" << int(OperatorRole::Operator) << "ivanov";
+        QTest::newRow("none") << "none" << int(OperatorRole::Operator) << "ivanov";
+    }
+    void serverRoleOpensWhatItsLoginOpens()
+    {
+        QFETCH(QString, serverName);
+        QFETCH(int, role);
+        QFETCH(QString, login);
+        const std::optional<ServerRole> serverRole = serverRoleFromName(serverName);
+        QVERIFY(serverRole.has_value());
+        QCOMPARE(int(clientRoleFor(*serverRole)), role);
+        const RoleAccess byRole = accessFor(OperatorRole(role));
+        const RoleAccess byLogin = accessFor(login, restricted);
+        QCOMPARE(byRole.editRecords, byLogin.editRecords);
+        QCOMPARE(byRole.accept, byLogin.accept);
+        QCOMPARE(byRole.refbooksMenu, byLogin.refbooksMenu);
+        QCOMPARE(byRole.timesheetMenu, byLogin.timesheetMenu);
+        QCOMPARE(byRole.reportsMenu, byLogin.reportsMenu);
+        QCOMPARE(byRole.browseJournal, byLogin.browseJournal);
+    }
+
+    void unknownServerRoleNameIsNoRole()
+    {
+        QVERIFY(!serverRoleFromName("Admin").has_value());
+        QVERIFY(!serverRoleFromName("").has_value());
     }
 };
 

@@ -264,6 +264,38 @@ private slots:
         QVERIFY(run.app.data.ADO_DB.connectionString().contains("UID=sys;PWD=qowmzat;"));
     }
 
+    // The dialog offers the account mode; once personal accounts are saved,
+    // "Вход" connects with the typed account at once.
+    void accountModeIsSavedAndServesTheLogin()
+    {
+        Run run;
+        run.app.connectAsSys();
+        JournalWindow journal(run.app.context);
+        LoginWindow login(run.app.context, journal, {}, {});
+        SettingsDialog& dialog = *login.Settings;
+        dialog.prepare();
+        QCOMPARE(dialog.ComboAccounts->objectName(), QStringLiteral("ComboAccounts"));
+        QCOMPARE(dialog.ComboAccounts->count(), 2);
+        QCOMPARE(dialog.enteredAccountMode(), db::AccountMode::BuiltIn);
+        fill(dialog, testServer());
+        dialog.ComboAccounts->setCurrentIndex(
+            dialog.ComboAccounts->findData(int(db::AccountMode::Personal)));
+        dialog.ButtonSave->click();
+        QVERIFY(run.app.messages.errors.isEmpty());
+        QCOMPARE(run.app.context.config.accounts, db::AccountMode::Personal);
+        QCOMPARE(AppConfig::load(run.file()).accounts, db::AccountMode::Personal);
+        dialog.prepare();
+        QCOMPARE(dialog.enteredAccountMode(), db::AccountMode::Personal);
+
+        QTimer::singleShot(0, &journal, [&] { journal.Button4->click(); });
+        login.show();
+        login.Edit1->setText("operator1");
+        login.Edit2->setText("operator1-pw");
+        login.Button1->click();
+        QVERIFY(run.app.messages.errors.isEmpty());
+        QVERIFY(run.app.data.ADO_DB.connectionString().contains("UID=operator1;PWD=operator1-pw;"));
+    }
+
     // The service code logs in as the configured built-in account, with the
     // administrator's role, also when the site renamed that account.
     void serviceCodeUsesTheConfiguredAccount()

@@ -129,43 +129,118 @@ private slots:
         QVERIFY(s.endsWith("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1"));
     }
 
+    // The driver passes one pqopt key to libpq: the root certificate and the
+    // session's application name share it, each quoted in libpq's way, the
+    // whole braced when it holds what would end the driver's key.
+    void applicationNameGoesIntoTheOnePqopt_data()
+    {
+        QTest::addColumn<QString>("rootCert");
+        QTest::addColumn<QString>("applicationName");
+        QTest::addColumn<QString>("pqopt");
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("plain login") << ""
+                                     << "petrov"
+                                     << "pqopt=application_name='petrov';";
+        QTest::newRow("with root certificate")
+            << "/etc/ca.crt"
+            << "otk1"
+            << "pqopt=sslrootcert='/etc/ca.crt' application_name='otk1';";
+        QTest::newRow("blanks") << ""
+                                << "Иван Петров"
+                                << "pqopt=application_name='Иван Петров';";
+        QTest::newRow("quote and backslash") << ""
+                                             << "o'brien\\x"
+                                             << "pqopt=application_name='o\\'brien\\\\x';";
+        QTest::newRow("semicolon cannot add a key") << ""
+                                                    << "a;UID=sys"
+                                                    << "pqopt={application_name='a;UID=sys'};";
+        QTest::newRow("braces with a root certificate")
+            << "/etc/ca.crt"
+            << "x} PWD={y"
+            << "pqopt={sslrootcert='/etc/ca.crt' application_name='x}} PWD={y'};";
+        QTest::newRow("an option smuggled in stays the name")
+            << ""
+            << "x' dbname='other"
+            << "pqopt=application_name='x\\' dbname=\\'other';";
+    }
+    void applicationNameGoesIntoTheOnePqopt()
+    {
+        QFETCH(QString, rootCert);
+        QFETCH(QString, applicationName);
+        QFETCH(QString, pqopt);
+        db::ConnectionParams params = db::builtInConnection("localhost");
+        params.sslRootCert = rootCert;
+        params.applicationName = applicationName;
+        const QString s = db::buildConnectionString(params);
+        const QString head = "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;SERVER=localhost;"
+                             "PORT=5432;UID=sys;PWD=qowmzat;SSLmode=allow;";
+        QVERIFY2(s.startsWith(head + pqopt + "ReadOnly=0;"), qPrintable(s));
+        QCOMPARE(s.count("pqopt="), pqopt.isEmpty() ? 0 : 1);
+    }
+
     // The command line names the server and database of every connection when
     // it names both; port, encryption and root certificate stay configured.
-    void commandLineWinsForServerAndDatabase_data()
+    // The account is the typed one in personal mode, else the built-in one;
+    // the session is named after the typed login, or the account without one.
+    void loginConnectionFollowsTheMode_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("database");
+        QTest::addColumn<bool>("personal");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expectedServer");
         QTest::addColumn<QString>("expectedDatabase");
         QTest::addColumn<QString>("expectedLogin");
-        QTest::newRow("no arguments") << ""
-                                      << ""
-                                      << "config-host"
-                                      << "config-db"
-                                      << "site_sys";
-        QTest::newRow("both") << "10.0.0.5"
-                              << "vesna_prod"
-                              << "10.0.0.5"
-                              << "vesna_prod"
-                              << "typed";
+        QTest::addColumn<QString>("expectedName");
+        QTest::newRow("built-in, no arguments") << ""
+                                                << "" << false << "typed"
+                                                << "config-host"
+                                                << "config-db"
+                                                << "site_sys"
+                                                << "typed";
+        QTest::newRow("built-in, empty login") << ""
+                                               << "" << false << ""
+                                               << "config-host"
+                                               << "config-db"
+                                               << "site_sys"
+                                               << "site_sys";
+        QTest::newRow("personal, configured server") << ""
+                                                     << "" << true << "typed"
+                                                     << "config-host"
+                                                     << "config-db"
+                                                     << "typed"
+                                                     << "typed";
+        QTest::newRow("personal, command line") << "10.0.0.5"
+                                                << "vesna_prod" << true << "typed"
+                                                << "10.0.0.5"
+                                                << "vesna_prod"
+                                                << "typed"
+                                                << "typed";
         QTest::newRow("server only") << "10.0.0.5"
-                                     << ""
+                                     << "" << false << "typed"
                                      << "config-host"
                                      << "config-db"
-                                     << "site_sys";
+                                     << "site_sys"
+                                     << "typed";
         QTest::newRow("database only") << ""
-                                       << "vesna_prod"
+                                       << "vesna_prod" << false << "typed"
                                        << "config-host"
                                        << "config-db"
-                                       << "site_sys";
+                                       << "site_sys"
+                                       << "typed";
     }
-    void commandLineWinsForServerAndDatabase()
+    void loginConnectionFollowsTheMode()
     {
         QFETCH(QString, server);
         QFETCH(QString, database);
+        QFETCH(bool, personal);
+        QFETCH(QString, typed);
         QFETCH(QString, expectedServer);
         QFETCH(QString, expectedDatabase);
         QFETCH(QString, expectedLogin);
+        QFETCH(QString, expectedName);
         const db::ConnectionParams configured{"config-db", "config-host", "site_sys",   "site-pw",
                                               6432,        "verify-full", "/etc/ca.crt"};
         const db::ConnectionParams startup = db::startupConnection(configured, server, database);
@@ -173,13 +248,16 @@ private slots:
         QCOMPARE(startup.database, expectedDatabase);
         QCOMPARE(startup.login, QStringLiteral("site_sys"));
         QCOMPARE(startup.password, QStringLiteral("site-pw"));
+        QCOMPARE(startup.applicationName, QStringLiteral("piecework"));
 
-        const db::ConnectionParams login =
-            db::loginConnection(configured, server, database, "typed", "typed-pw");
+        const db::ConnectionParams login = db::loginConnection(
+            configured, server, database,
+            personal ? db::AccountMode::Personal : db::AccountMode::BuiltIn, typed, "typed-pw");
         QCOMPARE(login.server, expectedServer);
         QCOMPARE(login.database, expectedDatabase);
         QCOMPARE(login.login, expectedLogin);
-        QCOMPARE(login.password, QString(expectedLogin == "typed" ? "typed-pw" : "site-pw"));
+        QCOMPARE(login.password, QString(personal ? "typed-pw" : "site-pw"));
+        QCOMPARE(login.applicationName, expectedName);
         for (const db::ConnectionParams& p : {startup, login}) {
             QCOMPARE(p.port, 6432);
             QCOMPARE(p.sslMode, QStringLiteral("verify-full"));

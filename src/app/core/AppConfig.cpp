@@ -14,6 +14,9 @@ const QString portKey = QStringLiteral("database/port");
 const QString databaseKey = QStringLiteral("database/database");
 const QString sslModeKey = QStringLiteral("database/sslmode");
 const QString sslRootCertKey = QStringLiteral("database/sslrootcert");
+const QString accountsKey = QStringLiteral("database/accounts");
+const QString builtInAccounts = QStringLiteral("builtin");
+const QString personalAccounts = QStringLiteral("personal");
 const QString loginKey = QStringLiteral("account/login");
 const QString passwordKey = QStringLiteral("account/password");
 } // namespace
@@ -39,6 +42,11 @@ AppConfig AppConfig::load(const QString& path)
     c.database = settings.value(databaseKey, c.database).toString();
     c.sslMode = settings.value(sslModeKey, c.sslMode).toString().trimmed();
     c.sslRootCert = settings.value(sslRootCertKey, c.sslRootCert).toString();
+    // Anything but "personal" keeps the built-in account, which is how every
+    // workplace connected before the key existed.
+    const QString accounts = settings.value(accountsKey).toString().trimmed().toLower();
+    config.accounts =
+        accounts == personalAccounts ? db::AccountMode::Personal : db::AccountMode::BuiltIn;
     c.login = settings.value(loginKey, c.login).toString();
     c.password = settings.value(passwordKey, c.password).toString();
     QStringList restricted;
@@ -54,6 +62,14 @@ AppConfig AppConfig::load(const QString& path)
     config.path = path;
     config.windowStatePath = QFileInfo(path).absolutePath() + QStringLiteral("/windows.ini");
     return config;
+}
+
+db::AccountMode AppConfig::accountMode(const QString& serverArgument,
+                                       const QString& databaseArgument) const
+{
+    if (!serverArgument.isEmpty() && !databaseArgument.isEmpty())
+        return db::AccountMode::Personal;
+    return accounts;
 }
 
 // The new file is made in a folder only its owner may enter, given mode 0600
@@ -80,6 +96,8 @@ bool AppConfig::saveConnection() const
         settings.setValue(databaseKey, connection.database);
         settings.setValue(sslModeKey, connection.sslMode);
         settings.setValue(sslRootCertKey, connection.sslRootCert);
+        settings.setValue(accountsKey, accounts == db::AccountMode::Personal ? personalAccounts
+                                                                             : builtInAccounts);
         settings.setValue(loginKey, connection.login);
         settings.setValue(passwordKey, connection.password);
         settings.sync();

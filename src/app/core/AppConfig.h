@@ -6,9 +6,11 @@
 #include <QStringList>
 
 // Site settings kept in an INI file: the built-in connection (server, port,
-// database, encryption, account) and the restricted-operator logins.
+// database, encryption, account), whether operators log in with accounts of
+// their own, and the restricted-operator logins.
 struct AppConfig {
     db::ConnectionParams connection = db::builtInConnection(QStringLiteral("localhost"));
+    db::AccountMode accounts = db::AccountMode::BuiltIn;
     QStringList restrictedLogins = {QStringLiteral("otk1"), QStringLiteral("otk2"),
                                     QStringLiteral("otk3")};
 
@@ -23,7 +25,12 @@ struct AppConfig {
     static AppConfig load(const QString& path);
     static AppConfig load() { return load(filePath()); }
 
-    // Writes the connection settings to path, readable by its owner only
+    // The login's accounts: personal when the file says so or when the command
+    // line names a server and a database, as it always has.
+    db::AccountMode accountMode(const QString& serverArgument,
+                                const QString& databaseArgument) const;
+
+    // Writes the connection settings and the account mode to path, readable by its owner only
     // from the first byte on, and replaces the old file in one step; keys it
     // does not manage stay as they were. False when the file cannot be written.
     [[nodiscard]] bool saveConnection() const;

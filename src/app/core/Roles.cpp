@@ -39,3 +39,25 @@ RoleAccess accessFor(const QString& loginName, const QStringList& restrictedLogi
         access.browseJournal = false;
     return access;
 }
+
+RoleAccess accessFor(OperatorRole role)
+{
+    RoleAccess access;
+    switch (role) {
+    case OperatorRole::RestrictedOperator:
+        access.editRecords = false;
+        access.refbooksMenu = access.timesheetMenu = access.reportsMenu = false;
+        break;
+    case OperatorRole::Administrator:
+        break;
+    case OperatorRole::Economist:
+        access.editRecords = access.accept = false;
+        access.refbooksMenu = access.timesheetMenu = false;
+        access.browseJournal = false;
+        break;
+    case OperatorRole::Operator:
+        access.accept = false;
+        break;
+    }
+    return access;
+}

@@ -18,3 +18,5 @@ struct RoleAccess {
 // Login names are compared exactly, letter case included.
 OperatorRole roleFor(const QString& loginName, const QStringList& restrictedLogins);
 RoleAccess accessFor(const QString& loginName, const QStringList& restrictedLogins);
+// The controls of a role, as its login names open them.
+RoleAccess accessFor(OperatorRole role);
