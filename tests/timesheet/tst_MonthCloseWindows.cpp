@@ -237,6 +237,26 @@ private slots:
         QVERIFY(markedAfterRefusal);
     }
 
+    void rebuildOfAClosedMonthIsRefused()
+    {
+        m_admin.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d5) values "
+                     "(101, 1, 2, 2024, 7)"); // stale: the records say 13
+        m_admin.exec("select piecework_audit.close_month(2024, 2)");
+        TimesheetWindow& timesheet = m_windows->timesheet;
+        timesheet.prepare(QDate(2024, 2, 10));
+        QVERIFY(timesheet.MonthClose->LabelMonthState->isVisibleTo(&timesheet));
+        timesheet.Button1->click();
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_app->messages.errors[0].text,
+                 QStringLiteral("Месяц 02.2024 закрыт: табель по времени за него не изменяется."));
+        QCOMPARE(m_admin
+                     .scalar("select string_agg(w_id || '/' || smena || '/' || d5, ',') "
+                             "from accounts_dep.h_tabel where year = 2024 and month = 2")
+                     .toString(),
+                 QStringLiteral("101/1/7"));
+        QCOMPARE(m_app->data.H_Tabel_1.rowCount(), 1); // the month shown as it stays
+    }
+
 private:
     void showJournalDate(const QDate& date)
     {
