@@ -2,6 +2,7 @@
 
 #include "AcceptanceDelegate.h"
 #include "ButtonKeys.h"
+#include "ClosedMonthMark.h"
 #include "JournalColumns.h"
 #include "JournalSearch.h"
 #include "JournalSort.h"
@@ -30,11 +31,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 const QColor checkedShiftColour(0, 128, 0);
@@ -157,6 +160,8 @@ void JournalWindow::buildControls()
     top->addWidget(CBox1);
 
     TotalsBar = new JournalTotalsBar(this);
+    m_monthMark = new ClosedMonthMark(m_ctx.data.ADO_DB, this);
+    LabelMonthClosed = m_monthMark;
 
     auto* bottom = new QHBoxLayout;
     for (QPushButton* b : {Button1, ButtonCopy, Button2, Button3, Button5, Button8})
@@ -167,6 +172,7 @@ void JournalWindow::buildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(EditSearch);
+    layout->addWidget(LabelMonthClosed);
     layout->addWidget(DBGrid2, 1);
     layout->addWidget(TotalsBar);
     layout->addLayout(bottom);
@@ -310,11 +316,8 @@ db::Query& JournalWindow::CurrentShiftQuery() const
 
 void JournalWindow::applyRole(const RoleAccess& access)
 {
-    Button1->setEnabled(access.editRecords);
-    ButtonCopy->setEnabled(access.editRecords);
-    Button2->setEnabled(access.editRecords);
-    Button3->setEnabled(access.editRecords);
-    Button5->setEnabled(access.accept);
+    m_access = access;
+    applyRecordCommands();
     MenuRefbooks->menuAction()->setEnabled(access.refbooksMenu);
     ActionTimesheet->setEnabled(access.timesheetMenu);
     MenuReports->menuAction()->setEnabled(access.reportsMenu);
@@ -324,6 +327,24 @@ void JournalWindow::applyRole(const RoleAccess& access)
                        static_cast<QWidget*>(DateT), static_cast<QWidget*>(DBGrid2),
                        static_cast<QWidget*>(EditSearch)})
         w->setEnabled(access.browseJournal);
+}
+
+// A closed month's records are only looked at: the commands that write stay
+// off on top of what the role allows.
+void JournalWindow::applyRecordCommands()
+{
+    const bool open = !m_monthMark->isClosed();
+    Button1->setEnabled(m_access.editRecords && open);
+    ButtonCopy->setEnabled(m_access.editRecords && open);
+    Button2->setEnabled(m_access.editRecords && open);
+    Button3->setEnabled(m_access.editRecords && open);
+    Button5->setEnabled(m_access.accept && open);
+}
+
+void JournalWindow::followMonth()
+{
+    const auto apply = qScopeGuard([this] { applyRecordCommands(); });
+    m_monthMark->follow(m_listedDate);
 }
 
 void JournalWindow::showEvent(QShowEvent* event)
@@ -342,6 +363,13 @@ void JournalWindow::showModalChild(QDialog& child)
 
 void JournalWindow::FormActivate()
 {
+    if (m_returnDate.isValid()) {
+        // Asked for by another window (a line of a month's problems): that date as if chosen.
+        DateT->setDate(std::exchange(m_returnDate, QDate()));
+        LoadJournal();
+        CBox1->setChecked(isWeekend(DateT->date()));
+        return;
+    }
     const QDate today = m_ctx.clock.today();
     DateT->setDate(today);
     if (isWeekend(today))
@@ -355,6 +383,11 @@ void JournalWindow::FormActivate()
 void JournalWindow::LoadJournal()
 {
     const QDate date = DateT->date();
+    if (date.year() != m_listedDate.year() || date.month() != m_listedDate.month()) {
+        // Until the server has said otherwise, nothing of another month shows as closed.
+        m_monthMark->follow(QDate());
+        applyRecordCommands();
+    }
     m_listedDate = date;
     for (int shift = 1; shift <= 4; ++shift) {
         db::Query& query = m_ctx.data.smena(shift);
@@ -364,6 +397,7 @@ void JournalWindow::LoadJournal()
     }
     for (int shift = 1; shift <= 4; ++shift)
         m_ctx.data.smena(shift).reopen();
+    followMonth();
 }
 
 void JournalWindow::DateTCloseUp()
@@ -393,6 +427,7 @@ void JournalWindow::Button8Click()
     WaitCursor wait;
     for (int shift = 1; shift <= 4; ++shift)
         m_ctx.data.smena(shift).reopen();
+    followMonth();
 }
 
 void JournalWindow::CBox1Change()

@@ -10,11 +10,13 @@
 
 struct AppContext;
 class ButtonKeys;
+class ClosedMonthMark;
 class JournalSearch;
 class JournalTotalsBar;
 class QAction;
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -75,6 +77,9 @@ public:
 
     // Shows another window of the program modally and comes back to today's journal.
     void showModalChild(QDialog& child);
+    // The next time the journal becomes active it lists this date instead of today.
+    void returnToDate(const QDate& date) { m_returnDate = date; }
+    [[nodiscard]] const RoleAccess& roleAccess() const { return m_access; }
 
     // Called on every tick of Timer1 (30 s from creation on).
     void setTimerHandler(std::function<void()> handler) { m_timerHandler = std::move(handler); }
@@ -88,6 +93,7 @@ public:
     QLineEdit* EditSearch; // narrows the shown shift to workers by name
     QTableView* DBGrid2;
     JournalTotalsBar* TotalsBar;
+    QLabel* LabelMonthClosed; // "Месяц закрыт": the listed date is read-only
     QPushButton* Button1;
     QPushButton* ButtonCopy; // "Копировать": a new record filled from the current one
     QPushButton* Button2;
@@ -122,6 +128,10 @@ private:
     // An operator's action on the listed records: the date field shows their date.
     void acting(const std::function<void()>& action);
     void settleDate();
+    // Asks whether the listed date's month is closed and enables the record
+    // commands accordingly.
+    void followMonth();
+    void applyRecordCommands();
 
     AppContext& m_ctx;
     std::unique_ptr<TimesheetStore> m_timesheet;
@@ -133,6 +143,9 @@ private:
     std::unique_ptr<JournalSearch> m_search;
     std::function<void()> m_timerHandler;
     QDate m_listedDate;
+    QDate m_returnDate;
+    ClosedMonthMark* m_monthMark = nullptr; // LabelMonthClosed
+    RoleAccess m_access;
     RecordOpeners m_openers;
     QWidget* m_calendarPopup = nullptr;
 };

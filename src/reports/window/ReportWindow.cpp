@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "monthclose/MonthCloseBox.h"
 #include "period/PeriodQuery.h"
 #include "reports/ProductExport.h"
 #include "rows/QueryRowSource.h"
@@ -50,6 +51,15 @@ ReportWindow::ReportWindow(AppContext& context, QWidget* parent)
     connect(Button8, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &ReportWindow::Button8Click));
     connect(Button5, &QPushButton::clicked, this, &ReportWindow::reject);
+    connect(DTPicker1, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (m_monthManager &&
+            (date.year() != m_shownMonth.year() || date.month() != m_shownMonth.month()))
+            m_ctx.guard.run([this] { showStartMonth(); });
+    });
+    connect(MonthClose, &MonthCloseBox::journalDateRequested, this, [this](const QDate& date) {
+        reject();
+        emit journalDateRequested(date);
+    });
 }
 
 void ReportWindow::buildControls()
@@ -91,14 +101,22 @@ void ReportWindow::buildControls()
     Button6 = namedButton(this, "Button6", QStringLiteral("Excel (0 из 0)"));
     Button5 = namedButton(this, "Button5", QStringLiteral("Выход"));
 
+    GroupMonth = new QGroupBox(QStringLiteral("Месяц начала периода"), this);
+    GroupMonth->setObjectName(QStringLiteral("GroupMonth"));
+    MonthClose = new MonthCloseBox(m_ctx, GroupMonth);
+    MonthClose->setManager(true);
+    (new QHBoxLayout(GroupMonth))->addWidget(MonthClose);
+    GroupMonth->hide();
+
     auto* choices = new QHBoxLayout;
     choices->addWidget(RadioGroup1);
     choices->addWidget(GroupBox1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
-    for (QPushButton* button :
-         {Button4, Button2, Button1, Button3, Button7, Button8, Button6, Button5})
+    for (QPushButton* button : {Button4, Button2, Button1, Button3, Button7, Button8, Button6})
         layout->addWidget(button);
+    layout->addWidget(GroupMonth);
+    layout->addWidget(Button5);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -107,6 +125,23 @@ void ReportWindow::prepare()
     const report_period::Period period = report_period::previousMonth(m_ctx.clock.today());
     DTPicker1->setDate(period.start);
     DTPicker2->setDate(period.end);
+    if (m_monthManager)
+        showStartMonth();
+}
+
+void ReportWindow::setMonthManager(bool manager)
+{
+    m_monthManager = manager;
+    GroupMonth->setVisible(manager);
+}
+
+void ReportWindow::showStartMonth()
+{
+    const QDate start = DTPicker1->date();
+    m_shownMonth = start;
+    GroupMonth->setTitle(
+        QStringLiteral("Месяц %1").arg(month_closing::monthText(start.year(), start.month())));
+    MonthClose->showMonth(start.year(), start.month());
 }
 
 int ReportWindow::kindIndex() const

@@ -14,6 +14,7 @@
 #include <QDialog>
 
 struct AppContext;
+class MonthCloseBox;
 class QDateEdit;
 class QGroupBox;
 class QPushButton;
@@ -32,6 +33,9 @@ public:
     // Shows the chart window; modally unless a test looks at it instead.
     using ShowChart = std::function<void(OutputChartWindow& window)>;
     void setShowChart(ShowChart show) { m_showChart = std::move(show); }
+    // The economist and the administrator close and open the month of the
+    // period's start here.
+    void setMonthManager(bool manager);
 
     void Button4Click(); // "Отчет по рабочим"
     void Button2Click(); // "Отчет по продукции"
@@ -63,6 +67,8 @@ public:
     QPushButton* Button8;
     QPushButton* Button6;
     QPushButton* Button5;
+    QGroupBox* GroupMonth; // the month of the period's start: closing and opening it
+    MonthCloseBox* MonthClose;
     db::Query XLS_Rep;
 
     layouts::WorkersReportLayout TForm16;
@@ -71,15 +77,23 @@ public:
     layouts::ProductDetailLayout TForm21;
     layouts::RequisitionDetailLayout TForm25;
 
+signals:
+    // A line of the month's problems is to be shown in the journal; the window
+    // has closed itself.
+    void journalDateRequested(const QDate& date);
+
 private:
     void buildControls();
     // Runs the layout's statement over the period and kind and previews the pages.
     void printReport(layouts::ReportLayout& layout, const QString& titleText);
     void setPeriodAndKind(db::Query& query) const;
     [[nodiscard]] report_period::Period period() const;
+    void showStartMonth();
 
     AppContext& m_ctx;
     report::ShowPreview m_showPreview;
     ShowChart m_showChart;
     CloseWhenDone m_export;
+    bool m_monthManager = false;
+    QDate m_shownMonth;
 };

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "monthclose/MonthCloseBox.h"
 #include "rows/QueryRowSource.h"
 #include "timesheet_window/MonthGrid.h"
 #include "timesheet_window/TimesheetExport.h"
@@ -54,6 +55,10 @@ TimesheetWindow::TimesheetWindow(AppContext& context, QWidget* parent)
     connect(Button2, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &TimesheetWindow::Button2Click));
     connect(Button4, &QPushButton::clicked, this, &TimesheetWindow::reject);
+    connect(MonthClose, &MonthCloseBox::journalDateRequested, this, [this](const QDate& date) {
+        reject();
+        emit journalDateRequested(date);
+    });
     connect(this, &QDialog::finished, this, [this] { closeGrids(); });
 }
 
@@ -97,10 +102,12 @@ void TimesheetWindow::buildControls()
     Button6 = namedButton(this, "Button6", QStringLiteral("Печать"));
     Button5 = namedButton(this, "Button5", QStringLiteral("Обновить"));
     Button4 = namedButton(this, "Button4", QStringLiteral("Выход"));
+    MonthClose = new MonthCloseBox(m_ctx, this);
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(ComboBox1);
     bottom->addWidget(ComboBox2);
+    bottom->addWidget(MonthClose);
     bottom->addWidget(Button5);
     bottom->addStretch();
     bottom->addWidget(Button6);
@@ -171,6 +178,12 @@ void TimesheetWindow::MonthChange()
         query.open();
         m_models[shift - 1]->setMonth(month(), year());
     }
+    MonthClose->showMonth(year(), month());
+}
+
+void TimesheetWindow::setMonthManager(bool manager)
+{
+    MonthClose->setManager(manager);
 }
 
 void TimesheetWindow::closeGrids()

@@ -10,6 +10,7 @@
 #include <array>
 
 struct AppContext;
+class MonthCloseBox;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
@@ -26,6 +27,8 @@ public:
     // Chooses the month and year of the journal's date and shows that month.
     void prepare(const QDate& journalDate);
     void setShowPreview(report::ShowPreview show) { m_showPreview = std::move(show); }
+    // The administrator closes and opens the shown month here.
+    void setMonthManager(bool manager);
 
     [[nodiscard]] int month() const;
     [[nodiscard]] int year() const;
@@ -49,12 +52,18 @@ public:
     QComboBox* ComboBox2;
     QPushButton* Button5;
     QPushButton* Button4;
+    MonthCloseBox* MonthClose; // "Месяц закрыт", "Закрыть месяц", "Открыть месяц"
     db::Query H_Tabel;
     layouts::TimesheetLayout TForm15;
 
     // Esc, "Выход" and the window's close button: while rows are still being
     // written the window closes only once the export is done.
     void reject() override;
+
+signals:
+    // A line of the month's problems is to be shown in the journal; the window
+    // has closed itself.
+    void journalDateRequested(const QDate& date);
 
 protected:
     void changeEvent(QEvent* event) override;
