@@ -2,6 +2,8 @@
 
 #include "chart/OutputChartWindow.h"
 #include "db/Query.h"
+#include "history/HistoryReader.h"
+#include "layouts/ChangeLogLayout.h"
 #include "layouts/ProductDetailLayout.h"
 #include "layouts/ProductsReportLayout.h"
 #include "layouts/RequisitionDetailLayout.h"
@@ -41,6 +43,10 @@ public:
     void Button6Click(); // the output by product to a spreadsheet
     void Button8Click(); // "Диаграмма"
 
+    // "Журнал изменений": previewed and printed, or written to a spreadsheet.
+    void ButtonHistoryClick();
+    void ButtonHistoryExcelClick();
+
     // The index of the chosen kind: 0 all, 1 finished goods, 2 blanks.
     [[nodiscard]] int kindIndex() const;
 
@@ -61,6 +67,8 @@ public:
     QPushButton* Button3;
     QPushButton* Button7;
     QPushButton* Button8;
+    QPushButton* ButtonHistory;
+    QPushButton* ButtonHistoryExcel;
     QPushButton* Button6;
     QPushButton* Button5;
     db::Query XLS_Rep;
@@ -70,6 +78,7 @@ public:
     layouts::WorkerDetailLayout TForm20;
     layouts::ProductDetailLayout TForm21;
     layouts::RequisitionDetailLayout TForm25;
+    layouts::ChangeLogLayout ChangeLog;
 
 private:
     void buildControls();
@@ -77,6 +86,9 @@ private:
     void printReport(layouts::ReportLayout& layout, const QString& titleText);
     void setPeriodAndKind(db::Query& query) const;
     [[nodiscard]] report_period::Period period() const;
+    // The history's entries of the period; nothing, after saying so, when the
+    // server keeps no history.
+    [[nodiscard]] std::optional<std::vector<HistoryEntry>> changeLogEntries();
 
     AppContext& m_ctx;
     report::ShowPreview m_showPreview;
