@@ -1,5 +1,7 @@
 #include "RecordEditor.h"
 
+#include "RecordHistory.h"
+
 #include "Brigade.h"
 #include "FieldRules.h"
 #include "LookupCombo.h"
@@ -168,6 +170,8 @@ void RecordEditor::setAreasFor(EditorMode mode)
     setBrigadeEnabled(false);
     // The brigade is shown as it stands in view mode, and cannot be changed there.
     DBGrid2->setEnabled(mode == EditorMode::View);
+    History->setVisible(mode != EditorMode::Add);
+    History->clear();
 }
 
 // ---- the three openers ----
@@ -229,6 +233,7 @@ bool RecordEditor::prepareChange()
     Mode = EditorMode::Change;
     m_brigade->closeList();
     fillFromJournalRow();
+    History->load(RecordId);
     m_link->openForChange(qRound64(row.number(QStringLiteral("id_doc"))),
                           qRound64(row.number(QStringLiteral("id_doc_item"))));
     openMaterials(RecordId);
@@ -260,6 +265,7 @@ bool RecordEditor::prepareView()
     setWindowTitle(QStringLiteral("Просмотр данных о позиции"));
     Mode = EditorMode::View;
     fillFromJournalRow();
+    History->load(RecordId);
     m_link->openForView(RecordId);
     openMaterials(RecordId);
     m_brigade->openFor(RecordId);

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class RecordHistory;
 class RecordStore;
 class RequisitionLink;
 class TimesheetStore;
@@ -101,6 +102,8 @@ public:
     QPushButton* Button9;
     QLabel* Label6;
     QPushButton* Button2;
+    // The record's change history (change and view modes).
+    RecordHistory* History;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,7 +3,10 @@
 #include "FieldRules.h"
 #include "LookupCombo.h"
 #include "RecordEditor.h"
+#include "RecordHistory.h"
 #include "RequisitionLink.h"
+#include "core/AppContext.h"
+#include "core/DataModule.h"
 #include "ui/GridBinding.h"
 #include "ui/NamedButton.h"
 #include "ui/NumberFields.h"
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,6 +150,7 @@ void RecordEditor::buildControls()
     Button8->setAccessibleName(QStringLiteral("Удалить из бригады"));
     Button9 = editorButton(this, "Button9", QStringLiteral("Сохранить"));
     Button2 = editorButton(this, "Button2", QStringLiteral("Выход"));
+    History = new RecordHistory(m_ctx.data.ADO_DB, this);
 
     auto* saveRow = new QHBoxLayout;
     saveRow->addWidget(Label10);
@@ -170,11 +175,13 @@ void RecordEditor::buildControls()
     layout->addWidget(Label6);
     layout->addWidget(DBGrid2, 1);
     layout->addLayout(brigadeButtons);
+    layout->addWidget(History);
     resize(640, 640);
 
-    const QList<QWidget*> order = {LCB_id_doc, LCB_id_doc_item, Button3, Button4, Edit3,   Edit6,
-                                   DTimeP,     Edit4,           Button1, DBGrid1, Button5, Button6,
-                                   DBGrid2,    Button7,         Button8, Button9, Button2};
+    const QList<QWidget*> order = {
+        LCB_id_doc, LCB_id_doc_item, Button3, Button4, Edit3,   Edit6,
+        DTimeP,     Edit4,           Button1, DBGrid1, Button5, Button6,
+        DBGrid2,    Button7,         Button8, Button9, Button2, History->HistoryToggle};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -69,4 +69,10 @@ inline constexpr char RequisitionDetail[] =
     "vid_oper.vid, oper.naimen, color,massa order by s_number, izdel.nom,marka, "
     "vid_oper.vid, oper.naimen";
 
+// The change history's entries whose time falls in the period, oldest first.
+inline constexpr char ChangeLog[] =
+    "select id, at::timestamp as at, db_account, login, action, object, object_id, record_id, "
+    "old_values::text as old_values, new_values::text as new_values from "
+    "piecework_audit.history where at >= :data1 and at < :data2 order by at, id";
+
 } // namespace layouts::sql

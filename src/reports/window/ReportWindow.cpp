@@ -4,8 +4,12 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/MessageService.h"
+#include "db/DatabaseError.h"
+#include "engine/MemoryRowSource.h"
 #include "monthclose/MonthCloseBox.h"
 #include "period/PeriodQuery.h"
+#include "reports/ChangeLogReport.h"
 #include "reports/ProductExport.h"
 #include "rows/QueryRowSource.h"
 #include "spreadsheet/Spreadsheet.h"
@@ -50,6 +54,10 @@ ReportWindow::ReportWindow(AppContext& context, QWidget* parent)
             guardedSlot(m_ctx.guard, this, &ReportWindow::Button6Click));
     connect(Button8, &QPushButton::clicked, this,
             guardedSlot(m_ctx.guard, this, &ReportWindow::Button8Click));
+    connect(ButtonHistory, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::ButtonHistoryClick));
+    connect(ButtonHistoryExcel, &QPushButton::clicked, this,
+            guardedSlot(m_ctx.guard, this, &ReportWindow::ButtonHistoryExcelClick));
     connect(Button5, &QPushButton::clicked, this, &ReportWindow::reject);
     connect(DTPicker1, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (m_monthManager &&
@@ -99,6 +107,9 @@ void ReportWindow::buildControls()
     Button7 = namedButton(this, "Button7", QStringLiteral("Детальный отчет по заявкам"));
     Button8 = namedButton(this, "Button8", QStringLiteral("Диаграмма"));
     Button6 = namedButton(this, "Button6", QStringLiteral("Excel (0 из 0)"));
+    ButtonHistory = namedButton(this, "ButtonHistory", QStringLiteral("Журнал изменений"));
+    ButtonHistoryExcel =
+        namedButton(this, "ButtonHistoryExcel", QStringLiteral("Журнал изменений в Excel"));
     Button5 = namedButton(this, "Button5", QStringLiteral("Выход"));
 
     GroupMonth = new QGroupBox(QStringLiteral("Месяц начала периода"), this);
@@ -113,7 +124,8 @@ void ReportWindow::buildControls()
     choices->addWidget(GroupBox1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
-    for (QPushButton* button : {Button4, Button2, Button1, Button3, Button7, Button8, Button6})
+    for (QPushButton* button : {Button4, Button2, Button1, Button3, Button7, Button8, Button6,
+                                ButtonHistory, ButtonHistoryExcel})
         layout->addWidget(button);
     layout->addWidget(GroupMonth);
     layout->addWidget(Button5);
@@ -245,4 +257,60 @@ void ReportWindow::Button8Click()
     }
     OutputChartWindow window(m_ctx, std::move(data), this);
     m_showChart(window);
+}
+
+std::optional<std::vector<HistoryEntry>> ReportWindow::changeLogEntries()
+{
+    db::Query query(m_ctx.data.ADO_DB, ChangeLog.querySql());
+    query.setObjectName(ChangeLog.queryName());
+    report_period::applyTo(query, period(), 0);
+    try {
+        const WaitCursor wait;
+        query.open();
+    } catch (const db::DatabaseError& error) {
+        if (!HistoryReader::meansNoHistory(error.sqlState()))
+            throw;
+        m_ctx.messages.showError(
+            QStringLiteral("Сервер не ведёт журнал изменений или не даёт его читать этой "
+                           "учётной записи."));
+        return std::nullopt;
+    }
+    std::vector<HistoryEntry> entries = HistoryReader::entriesOf(query);
+    query.close();
+    return entries;
+}
+
+void ReportWindow::ButtonHistoryClick()
+{
+    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries();
+    if (!entries)
+        return;
+    ChangeLog.setTitle(
+        report_period::title(QStringLiteral("   Журнал изменений за период с "), period()));
+    report::MemoryRowSource rows(change_log::fieldNames(), change_log::reportRows(*entries));
+    report::LayoutResult result = report::prepareReport(ChangeLog.definition(), rows, this);
+    switch (result.status) {
+    case report::LayoutResult::Status::Cancelled:
+        return;
+    case report::LayoutResult::Status::Failed:
+        throw std::runtime_error(result.error.toStdString());
+    case report::LayoutResult::Status::Done:
+        m_showPreview(std::move(result.pages), ChangeLog.previewZoom());
+        return;
+    }
+}
+
+void ReportWindow::ButtonHistoryExcelClick()
+{
+    if (!m_ctx.spreadsheet)
+        return;
+    const auto closeWhenDone = m_export.during([this] { reject(); });
+    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries();
+    if (!entries)
+        return;
+    const WaitCursor wait;
+    const bool written = change_log::exportTo(*entries, *m_ctx.spreadsheet, [](int, int) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    Q_UNUSED(written); // a workbook that could not be opened was already reported
 }

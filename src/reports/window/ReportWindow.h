@@ -2,6 +2,8 @@
 
 #include "chart/OutputChartWindow.h"
 #include "db/Query.h"
+#include "history/HistoryReader.h"
+#include "layouts/ChangeLogLayout.h"
 #include "layouts/ProductDetailLayout.h"
 #include "layouts/ProductsReportLayout.h"
 #include "layouts/RequisitionDetailLayout.h"
@@ -45,6 +47,10 @@ public:
     void Button6Click(); // the output by product to a spreadsheet
     void Button8Click(); // "Диаграмма"
 
+    // "Журнал изменений": previewed and printed, or written to a spreadsheet.
+    void ButtonHistoryClick();
+    void ButtonHistoryExcelClick();
+
     // The index of the chosen kind: 0 all, 1 finished goods, 2 blanks.
     [[nodiscard]] int kindIndex() const;
 
@@ -65,6 +71,8 @@ public:
     QPushButton* Button3;
     QPushButton* Button7;
     QPushButton* Button8;
+    QPushButton* ButtonHistory;
+    QPushButton* ButtonHistoryExcel;
     QPushButton* Button6;
     QPushButton* Button5;
     QGroupBox* GroupMonth; // the month of the period's start: closing and opening it
@@ -76,6 +84,7 @@ public:
     layouts::WorkerDetailLayout TForm20;
     layouts::ProductDetailLayout TForm21;
     layouts::RequisitionDetailLayout TForm25;
+    layouts::ChangeLogLayout ChangeLog;
 
 signals:
     // A line of the month's problems is to be shown in the journal; the window
@@ -89,6 +98,9 @@ private:
     void setPeriodAndKind(db::Query& query) const;
     [[nodiscard]] report_period::Period period() const;
     void showStartMonth();
+    // The history's entries of the period; nothing, after saying so, when the
+    // server keeps no history.
+    [[nodiscard]] std::optional<std::vector<HistoryEntry>> changeLogEntries();
 
     AppContext& m_ctx;
     report::ShowPreview m_showPreview;

@@ -1,0 +1,76 @@
+#include "HistoryReader.h"
+
+#include "db/DatabaseError.h"
+
+namespace {
+
+// The record's own entries and those of its material lines and brigade (the
+// index on record_id serves it).
+QString recordHistory()
+{
+    return QStringLiteral(
+        "select id, at::timestamp as at, db_account, login, action, object, object_id, "
+        "record_id, old_values::text as old_values, new_values::text as new_values from "
+        "piecework_audit.history where record_id = :id order by id desc");
+}
+
+} // namespace
+
+HistoryReader::HistoryReader(db::Connection& connection)
+    : m_entries(connection, recordHistory())
+{
+}
+
+bool HistoryReader::meansNoHistory(const QString& sqlState)
+{
+    // no such table, no such schema, no right to read it
+    return sqlState == u"42P01" || sqlState == u"3F000" || sqlState == u"42501";
+}
+
+std::optional<std::vector<HistoryEntry>> HistoryReader::forRecord(int recordId)
+{
+    m_entries.close();
+    m_entries.setParam(QStringLiteral("id"), recordId);
+    try {
+        m_entries.open();
+    } catch (const db::DatabaseError& error) {
+        if (meansNoHistory(error.sqlState()))
+            return std::nullopt;
+        throw;
+    }
+    std::vector<HistoryEntry> entries = entriesOf(m_entries);
+    m_entries.close();
+    return entries;
+}
+
+std::vector<HistoryEntry> HistoryReader::entriesOf(const db::Query& rows)
+{
+    const auto column = [&](const char* name) { return rows.fieldIndex(QLatin1String(name)); };
+    const int id = column("id");
+    const int at = column("at");
+    const int account = column("db_account");
+    const int login = column("login");
+    const int action = column("action");
+    const int object = column("object");
+    const int objectId = column("object_id");
+    const int recordId = column("record_id");
+    const int oldValues = column("old_values");
+    const int newValues = column("new_values");
+    std::vector<HistoryEntry> entries;
+    entries.reserve(size_t(rows.rowCount()));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        HistoryEntry entry;
+        entry.id = rows.valueAt(row, id).toLongLong();
+        entry.at = rows.valueAt(row, at).toDateTime();
+        entry.account = db::variantText(rows.valueAt(row, account));
+        entry.login = db::variantText(rows.valueAt(row, login));
+        entry.action = db::variantText(rows.valueAt(row, action));
+        entry.object = db::variantText(rows.valueAt(row, object));
+        entry.objectId = rows.valueAt(row, objectId).toLongLong();
+        entry.recordId = rows.valueAt(row, recordId).toLongLong();
+        entry.oldValues = db::variantText(rows.valueAt(row, oldValues));
+        entry.newValues = db::variantText(rows.valueAt(row, newValues));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
