@@ -5,6 +5,7 @@
 #include "MaterialDialog.h"
 #include "PieceRate.h"
 #include "RecordEditor.h"
+#include "RecordHistory.h"
 #include "RequisitionLink.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
@@ -93,6 +94,7 @@ void RecordEditor::Button1Click()
     }
     Button5->setEnabled(true);
     Button6->setEnabled(true);
+    History->load(RecordId);
     db::Query& journal = m_journal.CurrentShiftQuery();
     const int row = journal.rowNumber();
     journal.reopen();
@@ -138,6 +140,8 @@ void RecordEditor::Button5Click()
     m_materialDialog->Edit7->setText(QStringLiteral("0"));
     smena_gds_use.reopen();
     m_brigade->refresh();
+    if (Mode != EditorMode::Add)
+        History->load(RecordId);
 }
 
 void RecordEditor::Button6Click()
@@ -153,6 +157,8 @@ void RecordEditor::Button6Click()
     smena_gds_use.reopen();
     if (!smena_gds_use.isEmpty() && row > 0 && !smena_gds_use.goToRow(row))
         smena_gds_use.last();
+    if (Mode != EditorMode::Add)
+        History->load(RecordId);
 }
 
 void RecordEditor::Button7Click()

@@ -51,6 +51,10 @@ private slots:
         m_h->editor->Edit6->setText("10");
         m_h->editor->Button1->click();
         QVERIFY(m_h->app.messages.errors.isEmpty());
+        // The open editor shows the new entry at once, and so does the next opening.
+        QCOMPARE(m_h->editor->History->HistoryList->topLevelItemCount(), 2);
+        QCOMPARE(m_h->editor->History->HistoryList->topLevelItem(0)->text(2),
+                 QStringLiteral("изменение"));
 
         QVERIFY(m_h->journal->CurrentShiftQuery().locate("id", id));
         QVERIFY(m_h->editor->prepareChange());
