@@ -65,6 +65,8 @@ CREATE TABLE piecework_audit.closed_month (
 
 GRANT SELECT ON piecework_audit.history, piecework_audit.closed_month
   TO piecework_admin, piecework_economist, piecework_inspector, piecework_operator;
+-- Which months are closed is no secret: the journal of any account shows it.
+GRANT SELECT ON piecework_audit.closed_month TO PUBLIC;
 
 -- Writes one entry of the month functions; the row trigger writes its own.
 CREATE FUNCTION piecework_audit.write_entry(p_action text, p_object text, p_object_id bigint,
