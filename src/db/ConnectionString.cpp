@@ -38,6 +38,20 @@ QString libpqValue(const QString& value)
     escaped.replace(u'\'', QStringLiteral("\\'"));
     return u'\'' + escaped + u'\'';
 }
+
+// A value inside the server's start-up options, which split at blanks: each
+// blank and backslash is escaped by a backslash.
+QString serverOptionValue(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'\\' || c.isSpace())
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
 } // namespace
 
 QString buildConnectionString(const ConnectionParams& params)
@@ -52,8 +66,14 @@ QString buildConnectionString(const ConnectionParams& params)
     QStringList libpqOptions;
     if (!params.sslRootCert.isEmpty())
         libpqOptions << QStringLiteral("sslrootcert=") + libpqValue(params.sslRootCert);
-    if (!params.applicationName.isEmpty())
+    if (!params.applicationName.isEmpty()) {
         libpqOptions << QStringLiteral("application_name=") + libpqValue(params.applicationName);
+        // The server keeps only ASCII of an application name; the history reads
+        // the login from this setting, Cyrillic and all.
+        libpqOptions << QStringLiteral("options=") +
+                            libpqValue(QStringLiteral("-c piecework.login=") +
+                                       serverOptionValue(params.applicationName));
+    }
     if (!libpqOptions.isEmpty())
         s += QStringLiteral("pqopt=") + connectionValue(libpqOptions.join(u' ')) + u';';
     s += QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"

@@ -26,9 +26,9 @@ struct ConnectionParams {
     // The file of the authority that signed the server's certificate; empty
     // leaves libpq its own default.
     QString sslRootCert{};
-    // The name the server shows for the session (its application_name): the
-    // operator's login, so that the change history names who wrote; empty
-    // leaves the driver's own.
+    // The operator's login, so that the change history names who wrote: the
+    // session's application_name (ASCII only on the server) and its setting
+    // piecework.login (as typed). Empty leaves the driver's name and no setting.
     QString applicationName{};
 };
 

@@ -129,9 +129,10 @@ private slots:
         QVERIFY(s.endsWith("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1"));
     }
 
-    // The driver passes one pqopt key to libpq: the root certificate and the
-    // session's application name share it, each quoted in libpq's way, the
-    // whole braced when it holds what would end the driver's key.
+    // The driver passes one pqopt key to libpq: the root certificate, the
+    // session's application name and the login setting share it, each quoted
+    // in libpq's way (the login's blanks escaped for the server's options as
+    // well), the whole braced when it holds what would end the driver's key.
     void applicationNameGoesIntoTheOnePqopt_data()
     {
         QTest::addColumn<QString>("rootCert");
@@ -140,30 +141,42 @@ private slots:
         QTest::newRow("neither") << ""
                                  << ""
                                  << "";
-        QTest::newRow("plain login") << ""
-                                     << "petrov"
-                                     << "pqopt=application_name='petrov';";
+        QTest::newRow("plain login")
+            << ""
+            << "petrov"
+            << R"(pqopt=application_name='petrov' options='-c piecework.login=petrov';)";
         QTest::newRow("with root certificate")
             << "/etc/ca.crt"
             << "otk1"
-            << "pqopt=sslrootcert='/etc/ca.crt' application_name='otk1';";
-        QTest::newRow("blanks") << ""
-                                << "Иван Петров"
-                                << "pqopt=application_name='Иван Петров';";
-        QTest::newRow("quote and backslash") << ""
-                                             << "o'brien\\x"
-                                             << "pqopt=application_name='o\\'brien\\\\x';";
-        QTest::newRow("semicolon cannot add a key") << ""
-                                                    << "a;UID=sys"
-                                                    << "pqopt={application_name='a;UID=sys'};";
+            << R"(pqopt=sslrootcert='/etc/ca.crt' application_name='otk1' )"
+               R"(options='-c piecework.login=otk1';)";
+        QTest::newRow("blanks escaped for the server's options")
+            << ""
+            << "Иван Петров"
+            << R"(pqopt=application_name='Иван Петров' options='-c piecework.login=Иван\\ Петров';)";
+        QTest::newRow("quote and backslash")
+            << ""
+            << R"(o'brien\x)"
+            << R"(pqopt=application_name='o\'brien\\x' options='-c piecework.login=o\'brien\\\\x';)";
+        QTest::newRow("semicolon cannot add a key")
+            << ""
+            << "a;UID=sys"
+            << R"(pqopt={application_name='a;UID=sys' options='-c piecework.login=a;UID=sys'};)";
         QTest::newRow("braces with a root certificate")
             << "/etc/ca.crt"
             << "x} PWD={y"
-            << "pqopt={sslrootcert='/etc/ca.crt' application_name='x}} PWD={y'};";
+            << R"(pqopt={sslrootcert='/etc/ca.crt' application_name='x}} PWD={y' )"
+               R"(options='-c piecework.login=x}}\\ PWD={y'};)";
         QTest::newRow("an option smuggled in stays the name")
             << ""
             << "x' dbname='other"
-            << "pqopt=application_name='x\\' dbname=\\'other';";
+            << R"(pqopt=application_name='x\' dbname=\'other' )"
+               R"(options='-c piecework.login=x\'\\ dbname=\'other';)";
+        QTest::newRow("a server option smuggled in stays the login")
+            << ""
+            << "a -c role=admin"
+            << R"(pqopt=application_name='a -c role=admin' )"
+               R"(options='-c piecework.login=a\\ -c\\ role=admin';)";
     }
     void applicationNameGoesIntoTheOnePqopt()
     {

@@ -46,8 +46,7 @@ db::ConnectionParams RoleLogins::params(const QString& role) const
 
 QString RoleLogins::connectionString(const QString& role, const QString& application) const
 {
-    QString text = db::buildConnectionString(params(role));
-    if (!application.isEmpty())
-        text += QStringLiteral(";pqopt={application_name=%1}").arg(application);
-    return text;
+    db::ConnectionParams session = params(role);
+    session.applicationName = application;
+    return db::buildConnectionString(session);
 }

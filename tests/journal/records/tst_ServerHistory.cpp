@@ -19,7 +19,6 @@ const QDate march4(2024, 3, 4);
 // 2 April, open; the month timesheet row of worker 102; no history.
 void addFixture(testdb::Admin& admin)
 {
-    admin.exec("truncate piecework_audit.history, piecework_audit.closed_month");
     admin.exec("insert into cmn_gds_and_srv.gds(id, s_code, s_caption, s_group_tmc, s_unit) "
                "values (20, '10.01', 'Лист стальной', 'Металлопрокат', 'кг')");
     admin.exec("insert into cmn_gds_and_srv.consignment(id, id_gds, s_heat_no, s_store, f_qty, "
@@ -121,6 +120,37 @@ private slots:
                                          "new_values is null and old_values -> 'id' is not null")
                               .arg(id)),
             3);
+    }
+
+    // The login as typed, whatever its letters: the server keeps only the ASCII
+    // of an application name, so the session names the login in a setting too.
+    void theLoginAsTyped_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::newRow("Cyrillic with blanks") << "Иванов И.И.";
+        QTest::newRow("quote and backslash") << "o'brien\\x";
+        QTest::newRow("what looks like a server option") << "петров -c role=admin";
+    }
+    void theLoginAsTyped()
+    {
+        QFETCH(QString, login);
+        RoleClient worker(m_logins->connectionString("operator", login));
+        worker.exec("update accounts_dep.smena set kol_vo = 11 where id = 500");
+        QCOMPARE(m_admin
+                     .scalar("select db_account || ' ' || login from piecework_audit.history "
+                             "order by id desc limit 1")
+                     .toString(),
+                 m_logins->login("operator") + u' ' + login);
+    }
+
+    // A client that names the login only as the application name is named by it.
+    void aSessionWithoutTheSettingIsNamedByItsApplicationName()
+    {
+        RoleClient worker(m_logins->connectionString("operator", "sidorov"));
+        worker.exec("set piecework.login = ''");
+        worker.exec("update accounts_dep.smena set kol_vo = 11 where id = 500");
+        QVERIFY2(lastEntry(m_admin).endsWith(u' ' + m_logins->login("operator") + " sidorov"),
+                 qPrintable(lastEntry(m_admin)));
     }
 
     void referenceBookChangesInTheHistory_data()
