@@ -124,36 +124,6 @@ private slots:
         QFETCH(QString, headline);
         QCOMPARE(errorHeadline(state, text), headline);
     }
-
-    void serverRefusalReadsAsTheServersSentence_data()
-    {
-        QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("shown");
-
-        QTest::newRow("closed month through the driver")
-            << "PW001"
-            << "ERROR: Месяц 03.2024 закрыт: запись выработки за него нельзя изменить.;\n"
-               "Error while executing the query"
-            << "Месяц 03.2024 закрыт: запись выработки за него нельзя изменить.";
-        QTest::newRow("Russian server") << "PW001"
-                                        << "ОШИБКА: Месяц 02.2024 уже закрыт.;\nОшибка драйвера"
-                                        << "Месяц 02.2024 уже закрыт.";
-        QTest::newRow("without the driver's words")
-            << "pw001"
-            << "Запись выработки уже принята: изменить или удалить её может только администратор."
-            << "Запись выработки уже принята: изменить или удалить её может только администратор.";
-        QTest::newRow("other errors keep their headline")
-            << "P0001"
-            << "ERROR: запись 7 уже принята;\nError while executing the query" << QString();
-    }
-    void serverRefusalReadsAsTheServersSentence()
-    {
-        QFETCH(QString, state);
-        QFETCH(QString, text);
-        QFETCH(QString, shown);
-        QCOMPARE(serverRefusal(state, text).value_or(QString()), shown);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestOperatorMessage)

@@ -74,6 +74,18 @@ private slots:
             << "Сервер базы данных недоступен. Проверьте сеть и повторите действие через несколько "
                "минут; если связь не появится, обратитесь к администратору.\n"
                "connection to server on socket \"/tmp/x\" failed";
+        // As the data layer raises it: the sentence cleaned, the driver's words kept as detail.
+        QTest::newRow("server's refusal of a rule as its sentence alone")
+            << std::function<void()>([] {
+                   const QString raw = QStringLiteral(
+                       "ERROR: Месяц 03.2024 закрыт: запись выработки за него нельзя изменить.;\n"
+                       "Error while executing the query");
+                   throw db::DatabaseError(db::serverRefusalText(raw), "PW001", raw);
+               })
+            << "Месяц 03.2024 закрыт: запись выработки за него нельзя изменить.";
+        QTest::newRow("another raised error keeps its headline") << std::function<void()>([] {
+            throw db::DatabaseError("ERROR: запись 7 уже принята", "P0001");
+        }) << "Сервер отказал в выполнении действия.\nERROR: запись 7 уже принята";
         QTest::newRow("client's own refusal as it is")
             << std::function<void()>([] { throw db::DatabaseError("Нет подключения к БД"); })
             << "Нет подключения к БД";

@@ -67,8 +67,6 @@ QString ErrorGuard::describe(const std::exception_ptr& error)
     } catch (const db::ConnectFailed& e) {
         return withServerText(connectFailureHeadline(e.message()), e.message());
     } catch (const db::DatabaseError& e) {
-        if (const auto refusal = serverRefusal(e.sqlState(), e.message()))
-            return *refusal;
         return withServerText(errorHeadline(e.sqlState(), e.message()), e.message());
     } catch (const db::ConversionError& e) {
         return e.message();

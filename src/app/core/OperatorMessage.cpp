@@ -66,19 +66,3 @@ QString errorHeadline(const QString& sqlState, const QString& serverText)
                               "обратитесь к администратору.");
     return QStringLiteral("Сервер отказал в выполнении действия.");
 }
-
-std::optional<QString> serverRefusal(const QString& sqlState, const QString& serverText)
-{
-    if (sqlState.toUpper() != QStringLiteral("PW001"))
-        return std::nullopt;
-    QString text = serverText;
-    // The driver adds ";" and a line of its own after the server's message.
-    const qsizetype driverNote = text.lastIndexOf(QStringLiteral(";\n"));
-    if (driverNote >= 0)
-        text.truncate(driverNote);
-    const qsizetype severity = text.indexOf(u':');
-    if (severity > 0 && !text.left(severity).contains(u' ') &&
-        text.left(severity) == text.left(severity).toUpper())
-        text.remove(0, severity + 1);
-    return text.trimmed();
-}

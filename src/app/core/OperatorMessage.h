@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
 // The first line the operator reads about a database error: what happened and
 // what to do, chosen by the SQLSTATE the server or the driver reported. The
@@ -9,13 +8,6 @@
 // refusals are already written for the operator and are shown as they are, and
 // so are the server's refusals of the program's rules (SQLSTATE PW001).
 [[nodiscard]] QString errorHeadline(const QString& sqlState, const QString& serverText);
-
-// A refusal the server words for the operator itself (SQLSTATE PW001: a role
-// that may not, a closed month) reads as the server's sentence alone, without
-// the driver's "ERROR:" before it and its note after it. Nothing for any other
-// error.
-[[nodiscard]] std::optional<QString> serverRefusal(const QString& sqlState,
-                                                   const QString& serverText);
 
 namespace operator_message {
 inline const QString connectionRestored =
