@@ -93,6 +93,9 @@ void Admin::reset()
         "if s is not null then execute format('select setval(%L, coalesce((select max(%I) from "
         "%I.%I), 0)::bigint + 1, false)', s, r.column_name, r.table_schema, r.table_name); end if; "
         "end loop; end $$"));
+    // No month closed and no history, not even of the fixture's reference books.
+    exec(QStringLiteral("truncate piecework_audit.history, piecework_audit.closed_month "
+                        "restart identity"));
 }
 
 int backendPid(db::Connection& connection)

@@ -30,7 +30,8 @@ public:
     QString recordsSnapshot();
 
     // Empties every table and puts back the small common fixture:
-    // workers 101-104, products 1-2, operation types 1-2, operations 1-2.
+    // workers 101-104, products 1-2, operation types 1-2, operations 1-2; no
+    // month closed and an empty change history.
     void reset();
     // Ends the server session of `client` from this connection, as a server
     // restart would, and waits until it is gone.
