@@ -193,9 +193,10 @@ private slots:
         QVERIFY(s.app.messages.errors.isEmpty());
     }
 
-    // The session carries the operator's login as its application name, and
-    // the history of a write names it: in built-in mode the typed login (the
-    // account being the built-in one), in personal mode the account.
+    // The session carries the operator's login (as its application name and
+    // its setting piecework.login), and the history of a write names it: in
+    // built-in mode the typed login (the account being the built-in one), in
+    // personal mode the account.
     void historyNamesTheLogin_data()
     {
         QTest::addColumn<bool>("personal");
@@ -212,6 +213,10 @@ private slots:
             << "x"
             << "sys"
             << "o'brien {x}; PWD=y \\z";
+        QTest::newRow("built-in, Cyrillic") << false << "Иванов И.И."
+                                            << "x"
+                                            << "sys"
+                                            << "Иванов И.И.";
         QTest::newRow("built-in, service code") << false << "otk1"
                                                 << "9627"
                                                 << "sys"
@@ -233,7 +238,7 @@ private slots:
             personal ? db::AccountMode::Personal : db::AccountMode::BuiltIn;
         QVERIFY(s.logIn(typed, typedPassword).shown);
         db::Connection& connection = s.app.data.ADO_DB;
-        QCOMPARE(scalarOn(connection, "select current_setting('application_name')"), expectedLogin);
+        QCOMPARE(scalarOn(connection, "select current_setting('piecework.login')"), expectedLogin);
         QCOMPARE(scalarOn(connection, "select session_user"), dbAccount);
 
         testdb::Admin admin;
