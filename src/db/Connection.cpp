@@ -3,6 +3,7 @@
 #include "SqlDatabase.h"
 
 #include <QAtomicInt>
+#include <QMutex>
 #include <QSqlError>
 
 namespace db {
@@ -12,6 +13,15 @@ QString nextConnectionName()
 {
     static QAtomicInt counter;
     return QStringLiteral("piecework-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The PostgreSQL driver sets the process's locale while it connects, which two
+// threads must not do at once; connections opened on other threads (a second
+// operator in the tests, a worker) wait for each other.
+QMutex& connectMutex()
+{
+    static QMutex mutex;
+    return mutex;
 }
 } // namespace
 
@@ -44,7 +54,12 @@ void Connection::open()
     if (db.isOpen())
         db.close();
     db.setDatabaseName(m_connectionString);
-    if (!db.open())
+    bool opened = false;
+    {
+        const QMutexLocker lock(&connectMutex());
+        opened = db.open();
+    }
+    if (!opened)
         throw ConnectFailed(serverTextOf(db.lastError(), QStringLiteral("Нет подключения к БД")));
     m_broken = false;
 }
