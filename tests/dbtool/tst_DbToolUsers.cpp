@@ -116,6 +116,8 @@ private slots:
     // The history names accounts as text: an account removed leaves its entries.
     void removeKeepsTheHistory()
     {
+        // Other suites leave records with keys of their own choosing behind.
+        testdb::Admin().reset();
         const QString name = QStringLiteral("pwdb_user_gone");
         QCOMPARE(addUser(name, "operator").code, 0);
         {
