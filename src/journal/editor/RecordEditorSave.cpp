@@ -94,7 +94,6 @@ void RecordEditor::Button1Click()
     }
     Button5->setEnabled(true);
     Button6->setEnabled(true);
-    History->load(RecordId);
     db::Query& journal = m_journal.CurrentShiftQuery();
     const int row = journal.rowNumber();
     journal.reopen();
@@ -102,6 +101,8 @@ void RecordEditor::Button1Click()
     // another date or shift leaves the cursor where it was.
     if (!journal.locate(QStringLiteral("id"), RecordId) && !journal.isEmpty() && row > 0)
         journal.goToRow(row);
+    // Last: the journal shows the saved record even when the history cannot be read.
+    History->load(RecordId);
 }
 
 void RecordEditor::showSaved()
