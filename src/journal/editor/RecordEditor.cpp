@@ -274,8 +274,12 @@ bool RecordEditor::prepareView()
 
 void RecordEditor::openView()
 {
-    if (m_ctx.config.restrictedLogins.contains(m_journal.LoginName, Qt::CaseSensitive)) {
-        m_journal.Button5Click();
+    // A restricted operator (by login with the built-in account, by the
+    // server's role with personal ones) accepts instead, as "Принять" would.
+    const RoleAccess& access = m_journal.roleAccess();
+    if (!access.editRecords && access.accept) {
+        if (m_journal.Button5->isEnabled())
+            m_journal.Button5Click();
         return;
     }
     // Whatever happens on the way, the editor is left open for the next opening.

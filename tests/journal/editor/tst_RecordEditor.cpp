@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "core/Roles.h"
 #include "editor/Brigade.h"
 #include "editor/RequisitionLink.h"
 
@@ -198,21 +199,41 @@ private slots:
         QVERIFY(m_h->editor->LCB_id_doc->currentText().isEmpty());
     }
 
+    // The restricted operator accepts on a double-click: with the built-in
+    // account by its login, with personal accounts by the server's role,
+    // whatever the account is called.
+    void restrictedDoubleClickAcceptsInstead_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("accepts");
+        QTest::newRow("restricted login, built-in account")
+            << "otk2" << int(OperatorRole::RestrictedOperator) << true;
+        QTest::newRow("inspector account of any name")
+            << "ivanov" << int(OperatorRole::RestrictedOperator) << true;
+        QTest::newRow("operator account named like a restricted login")
+            << "otk1" << int(OperatorRole::Operator) << false;
+    }
     void restrictedDoubleClickAcceptsInstead()
     {
+        QFETCH(QString, login);
+        QFETCH(int, role);
+        QFETCH(bool, accepts);
         m_h->addRecord("(102, 1, 1, 12.5, 2, 0, '2024-03-04', 1, 0, 7, '2024-03-04', 'no', 0, "
                        "1, 100)");
         m_h->admin.exec("insert into accounts_dep.smena_gds_use(id_smena, id_gds_use, f_qty_use) "
                         "values (1, 20, 1)");
-        m_h->journal->LoginName = "otk2";
+        m_h->journal->LoginName = login;
+        m_h->journal->applyRole(accessFor(static_cast<OperatorRole>(role)));
         bool shown = false;
         QTimer::singleShot(0, m_h->editor.get(), [&] {
             shown = m_h->editor->isVisible();
             m_h->editor->reject();
         });
         m_h->editor->openView();
-        QVERIFY(!shown);
-        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where ok = 'ok'"), 1);
+        QCOMPARE(shown, !accepts);
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where ok = 'ok'"),
+                 accepts ? 1 : 0);
     }
 
     void journalButtonsOpenTheEditor()
