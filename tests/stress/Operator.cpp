@@ -146,7 +146,8 @@ void Operator::changeRecord()
         values.date = moved.date;
         values.shift = moved.shift;
     }
-    if (!m_setup.records.update(journal->integer(QStringLiteral("id")), values))
+    if (m_setup.records.update(journal->integer(QStringLiteral("id")), values) !=
+        RecordUpdate::Saved)
         m_setup.tally.shown(write_refusal::recordAcceptedMeanwhile());
 }
 

@@ -187,6 +187,7 @@ void RecordEditor::prepareAdd()
     Edit6->setText(QStringLiteral("0"));
     setWindowTitle(QStringLiteral("Заведение новой позиции"));
     Mode = EditorMode::Add;
+    m_seen.reset();
     m_priceFromPicker = false;
     Label10->clear();
     RecordId = 0;
@@ -223,6 +224,25 @@ void RecordEditor::fillFromJournalRow()
     m_priceFromPicker = false;
 }
 
+namespace {
+RecordValues seenInJournal(const db::Query& row)
+{
+    RecordValues seen;
+    seen.w_id = row.integer(QStringLiteral("w_id"));
+    seen.i_id = row.integer(QStringLiteral("i_id"));
+    seen.o_id = row.integer(QStringLiteral("o_id"));
+    seen.rate = row.number(QStringLiteral("cena"));
+    seen.quantity = row.number(QStringLiteral("kol_vo"));
+    seen.rejects = row.integer(QStringLiteral("brak"));
+    seen.hours = row.integer(QStringLiteral("time"));
+    seen.date = row.date(QStringLiteral("data"));
+    seen.shift = row.integer(QStringLiteral("smena"));
+    seen.idDoc = qRound64(row.number(QStringLiteral("id_doc")));
+    seen.idDocItem = qRound64(row.number(QStringLiteral("id_doc_item")));
+    return seen;
+}
+} // namespace
+
 bool RecordEditor::prepareChange()
 {
     const db::Query& row = m_journal.CurrentShiftQuery();
@@ -233,6 +253,7 @@ bool RecordEditor::prepareChange()
     Mode = EditorMode::Change;
     m_brigade->closeList();
     fillFromJournalRow();
+    m_seen = seenInJournal(row);
     History->load(RecordId);
     m_link->openForChange(qRound64(row.number(QStringLiteral("id_doc"))),
                           qRound64(row.number(QStringLiteral("id_doc_item"))));
@@ -264,6 +285,7 @@ bool RecordEditor::prepareView()
     setAreasFor(EditorMode::View);
     setWindowTitle(QStringLiteral("Просмотр данных о позиции"));
     Mode = EditorMode::View;
+    m_seen.reset();
     fillFromJournalRow();
     History->load(RecordId);
     m_link->openForView(RecordId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Query.h"
+#include "records/RecordStore.h"
 
 #include <QDialog>
 #include <exception>
@@ -145,4 +146,7 @@ private:
     // The price came from the operation picker in this opening: a list price,
     // which the save turns into the record's rate with the day and shift factors.
     bool m_priceFromPicker = false;
+    // The record as the journal showed it when the change began (or as this
+    // editor last saved it): a save finds it so on the server, or writes nothing.
+    std::optional<RecordValues> m_seen;
 };

@@ -88,10 +88,17 @@ void RecordEditor::Button1Click()
         }
         return;
     }
-    if (!m_store->update(RecordId, values)) {
+    switch (m_store->update(RecordId, values, m_seen)) {
+    case RecordUpdate::Saved:
+        break;
+    case RecordUpdate::AcceptedOrGone:
         m_ctx.messages.showError(write_refusal::recordAcceptedMeanwhile());
         return;
+    case RecordUpdate::ChangedMeanwhile:
+        m_ctx.messages.showError(write_refusal::recordChangedMeanwhile());
+        return;
     }
+    m_seen = values;
     Button5->setEnabled(true);
     Button6->setEnabled(true);
     db::Query& journal = m_journal.CurrentShiftQuery();

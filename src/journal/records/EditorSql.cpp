@@ -62,6 +62,13 @@ QString recordCell()
         "select w_id, smena, data from accounts_dep.smena where id=:id for update");
 }
 
+QString recordAsSaved()
+{
+    return QStringLiteral(
+        "select w_id, i_id, o_id, cena, kol_vo, brak, data, smena, time, id_doc, id_doc_item "
+        "from accounts_dep.smena where id=:id for update");
+}
+
 QString lockUnaccepted()
 {
     return QStringLiteral(

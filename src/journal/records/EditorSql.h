@@ -19,6 +19,9 @@ QString insertRecord(); // returns the new row's key through the command
 QString updateRecord(); // :id; leaves an accepted record alone
 QString recordCell();   // :id; worker, shift and date the record now has, held until
                         // the unit of work ends
+// :id; every column a save rewrites (the entry day aside), held until the unit
+// of work ends
+QString recordAsSaved();
 // :id; the record's row when it is not accepted, locked until the unit of work
 // ends, so that no acceptance can come in between the check and the write.
 QString lockUnaccepted();

@@ -5,13 +5,15 @@
 #include "db/Transaction.h"
 #include "timesheet/TimesheetStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 RecordStore::RecordStore(DataModule& data, TimesheetStore& timesheet)
     : SmenaIU(data.ADO_DB)
     , m_data(data)
     , m_timesheet(timesheet)
-    , m_cell(data.ADO_DB, editor_sql::recordCell())
+    , m_saved(data.ADO_DB, editor_sql::recordAsSaved())
 {
 }
 
@@ -50,23 +52,54 @@ int RecordStore::insert(const RecordValues& values)
     return id;
 }
 
-bool RecordStore::update(int id, const RecordValues& values)
+namespace {
+bool sameNumber(double a, double b)
+{
+    return std::abs(a - b) <= 1e-12 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+} // namespace
+
+bool sameSavedValues(const RecordValues& a, const RecordValues& b)
+{
+    return a.w_id == b.w_id && a.i_id == b.i_id && a.o_id == b.o_id && sameNumber(a.rate, b.rate) &&
+           sameNumber(a.quantity, b.quantity) && a.rejects == b.rejects && a.hours == b.hours &&
+           a.date == b.date && a.shift == b.shift && a.idDoc == b.idDoc &&
+           a.idDocItem == b.idDocItem;
+}
+
+RecordUpdate RecordStore::update(int id, const RecordValues& values,
+                                 const std::optional<RecordValues>& seen)
 {
     db::Transaction transaction(m_data.ADO_DB);
-    m_cell.close();
-    m_cell.setParam(QStringLiteral("id"), id);
-    m_cell.open();
-    const bool found = !m_cell.isEmpty();
-    const int oldWorker = m_cell.integer(QStringLiteral("w_id"));
-    const int oldShift = m_cell.integer(QStringLiteral("smena"));
-    const QDate oldDate = m_cell.date(QStringLiteral("data"));
-    m_cell.close();
+    m_saved.close();
+    m_saved.setParam(QStringLiteral("id"), id);
+    m_saved.open();
+    if (m_saved.isEmpty())
+        return RecordUpdate::AcceptedOrGone;
+    RecordValues now;
+    now.w_id = m_saved.integer(QStringLiteral("w_id"));
+    now.i_id = m_saved.integer(QStringLiteral("i_id"));
+    now.o_id = m_saved.integer(QStringLiteral("o_id"));
+    now.rate = m_saved.number(QStringLiteral("cena"));
+    now.quantity = m_saved.number(QStringLiteral("kol_vo"));
+    now.rejects = m_saved.integer(QStringLiteral("brak"));
+    now.hours = m_saved.integer(QStringLiteral("time"));
+    now.date = m_saved.date(QStringLiteral("data"));
+    now.shift = m_saved.integer(QStringLiteral("smena"));
+    now.idDoc = qRound64(m_saved.number(QStringLiteral("id_doc")));
+    now.idDocItem = qRound64(m_saved.number(QStringLiteral("id_doc_item")));
+    m_saved.close();
+    if (seen && !sameSavedValues(now, *seen))
+        return RecordUpdate::ChangedMeanwhile;
+    const int oldWorker = now.w_id;
+    const int oldShift = now.shift;
+    const QDate oldDate = now.date;
 
     SmenaIU.setSql(editor_sql::updateRecord());
     bind(values);
     SmenaIU.setParam(QStringLiteral("id"), id);
-    if (!found || SmenaIU.execute() == 0)
-        return false;
+    if (SmenaIU.execute() == 0)
+        return RecordUpdate::AcceptedOrGone;
     closeTimesheetViews();
     // A record moved elsewhere leaves its old cell to be recounted. Cells are
     // taken in one order by everybody, worker, shift and date, so that two
@@ -79,5 +112,5 @@ bool RecordStore::update(int id, const RecordValues& values)
     if (newCell < oldCell)
         m_timesheet.RecountDayHours(oldWorker, oldShift, oldDate);
     transaction.commit();
-    return true;
+    return RecordUpdate::Saved;
 }

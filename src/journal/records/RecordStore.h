@@ -4,6 +4,7 @@
 #include "db/Query.h"
 
 #include <QDate>
+#include <optional>
 
 class DataModule;
 class TimesheetStore;
@@ -24,6 +25,17 @@ struct RecordValues {
     qlonglong idDocItem = 0;
 };
 
+// Whether two versions of a record agree in every column a save rewrites, the
+// entry day aside; the numbers as the driver carries them, to 12 significant digits.
+bool sameSavedValues(const RecordValues& a, const RecordValues& b);
+
+// What a change of a record came to; nothing is written unless Saved.
+enum class RecordUpdate {
+    Saved,
+    AcceptedOrGone,   // accepted or deleted by another operator since it was read
+    ChangedMeanwhile, // changed by another operator since it was read
+};
+
 // Writes shift records together with their day cells of the hour timesheet:
 // the row and its cells are one unit, written whole or not at all.
 class RecordStore {
@@ -33,9 +45,11 @@ public:
     // Inserts the record and posts its day; returns the key of this very row.
     [[nodiscard]] int insert(const RecordValues& values);
     // Rewrites the record and posts its day; when the record moved to another
-    // worker, shift or date, the day it left is recounted too. False, with
-    // nothing written, when the record has been accepted in the meantime.
-    [[nodiscard]] bool update(int id, const RecordValues& values);
+    // worker, shift or date, the day it left is recounted too. `seen` is the
+    // record as the operator saw it when he began to change it: a record that
+    // differs from it on the server now is left as it is.
+    [[nodiscard]] RecordUpdate update(int id, const RecordValues& values,
+                                      const std::optional<RecordValues>& seen = std::nullopt);
 
     db::Command SmenaIU;
 
@@ -45,5 +59,5 @@ private:
 
     DataModule& m_data;
     TimesheetStore& m_timesheet;
-    db::Query m_cell;
+    db::Query m_saved;
 };

@@ -10,6 +10,12 @@ QString recordAcceptedMeanwhile()
         "Позиция уже принята или удалена другим оператором. Изменения не сохранены!");
 }
 
+QString recordChangedMeanwhile()
+{
+    return QStringLiteral(
+        "Позиция изменена другим оператором. Изменения не сохранены! Откройте её заново.");
+}
+
 bool exceedsLot(double consumption, double remainder)
 {
     return rules::roundHalfEven(consumption, 3) > rules::roundHalfEven(remainder, 3);

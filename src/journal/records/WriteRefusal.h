@@ -12,6 +12,9 @@ namespace write_refusal {
 // The record was accepted or deleted by another operator since it was read.
 QString recordAcceptedMeanwhile();
 
+// The record was changed by another operator since the editor showed it.
+QString recordChangedMeanwhile();
+
 // Whether a consumption is more than a lot holds, both to 3 decimals.
 bool exceedsLot(double consumption, double remainder);
 

@@ -266,6 +266,60 @@ private slots:
         QCOMPARE(m_h->count("select count(*) from accounts_dep.h_tabel"), 0);
     }
 
+    // Another operator changed the record after the editor showed it: the
+    // save would put back what he wrote (a divided output counted twice),
+    // so nothing is written. A column the save does not rewrite is no matter.
+    void recordChangedMeanwhileIsNotOverwritten_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("quantity, as a division leaves it") << "kol_vo = 2" << false;
+        QTest::newRow("worker") << "w_id = 101" << false;
+        QTest::newRow("hours") << "time = 3" << false;
+        QTest::newRow("rate") << "cena = 12.75" << false;
+        QTest::newRow("date") << "data = '2024-03-05'" << false;
+        QTest::newRow("requisition line") << "id_doc_item = 101" << false;
+        QTest::newRow("a column the save leaves alone") << "prize = 5" << true;
+    }
+    void recordChangedMeanwhileIsNotOverwritten()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, saved);
+        m_h->addRecord("(102, 1, 1, 12.5, 4, 0, '2024-03-04', 1, 0, 6, '2024-03-04', 'no', 0, "
+                       "1, 100)");
+        QVERIFY(m_h->editor->prepareChange());
+        m_h->admin.exec("update accounts_dep.smena set " + change +
+                        " where id = 1"); // another operator
+        m_h->editor->Edit6->setText("7");
+        m_h->editor->Button1->click();
+        QCOMPARE(m_h->count("select time from accounts_dep.smena where id = 1") == 7, saved);
+        if (saved) {
+            QVERIFY(m_h->app.messages.errors.isEmpty());
+            return;
+        }
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(m_h->app.messages.errors[0].text,
+                 QStringLiteral("Позиция изменена другим оператором. Изменения не сохранены! "
+                                "Откройте её заново."));
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.h_tabel"), 0);
+    }
+
+    // The editor's own save is what it saw next: a second save goes through.
+    void secondSaveInTheSameOpeningGoesThrough()
+    {
+        m_h->addRecord("(102, 1, 1, 12.5, 4, 0, '2024-03-04', 1, 0, 6, '2024-03-04', 'no', 0, "
+                       "1, 100)");
+        QVERIFY(m_h->editor->prepareChange());
+        m_h->editor->Edit3->setText("5,5");
+        m_h->editor->Button1->click();
+        m_h->editor->Edit6->setText("7");
+        m_h->editor->Button1->click();
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+        QCOMPARE(m_h->count("select time from accounts_dep.smena where id = 1"), 7);
+        QCOMPARE(m_h->admin.scalar("select kol_vo from accounts_dep.smena where id = 1").toDouble(),
+                 5.5);
+    }
+
     void failedSaveLeavesNothingAndTheEditorAsItWas()
     {
         m_h->admin.exec("create function pg_temp.refuse() returns trigger language plpgsql as "

@@ -80,7 +80,7 @@ private slots:
         QVERIFY2(lastEntry(m_admin).contains("\"kol_vo\": 5"), qPrintable(lastEntry(m_admin)));
         QVERIFY(lastEntry(m_admin).endsWith(u' ' + operatorAccount + QStringLiteral(" ivanov")));
 
-        QVERIFY(worker.records.update(id, recordOf(103, march4, 7)));
+        QCOMPARE(worker.records.update(id, recordOf(103, march4, 7)), RecordUpdate::Saved);
         QCOMPARE(lastEntry(m_admin), QStringLiteral("update smena %1 {\"kol_vo\": 5} "
                                                     "{\"kol_vo\": 7} %2 ivanov")
                                          .arg(id)
@@ -285,7 +285,7 @@ private slots:
         std::thread closing;
         {
             db::Transaction unit(worker.data.ADO_DB);
-            QVERIFY(worker.records.update(500, recordOf(102, march4, 7)));
+            QCOMPARE(worker.records.update(500, recordOf(102, march4, 7)), RecordUpdate::Saved);
             closing = std::thread([&] {
                 try {
                     RoleClient economist(m_logins->connectionString("economist"));

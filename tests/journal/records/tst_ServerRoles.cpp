@@ -89,7 +89,7 @@ const QList<Row>& table()
          }},
         {"change a record (record store)", "admin operator",
          [](RoleClient& c) {
-             return c.records.update(500, recordOf(102, march4, 7))
+             return c.records.update(500, recordOf(102, march4, 7)) == RecordUpdate::Saved
                         ? std::nullopt
                         : std::optional<QString>(QStringLiteral("accepted meanwhile"));
          }},
