@@ -302,6 +302,27 @@ private slots:
         QVERIFY(!m_app->data.H_Tabel_3.isOpen());
     }
 
+    // The grids and the month box are on one month even after a read failed:
+    // "Обновить" then shows the chosen month in every shift.
+    void failedMonthChangeLeavesNoShiftOnTheOldMonth()
+    {
+        m_admin.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) "
+                     "values (103, 1, 6, 2024, 4), (103, 2, 6, 2024, 5), (103, 3, 6, 2024, 6)");
+        m_window->prepare(QDate(2024, 3, 20));
+        {
+            testdb::ServerOutOfReach outage(m_app->data.ADO_DB, m_admin);
+            m_window->ComboBox1->setCurrentIndex(5); // June
+        }
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        m_window->Button5->click();
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        for (int shift = 1; shift <= 3; ++shift) {
+            const TimesheetModel& shown = m_window->model(shift);
+            QCOMPARE(shown.rowCount(), 1);
+            QCOMPARE(shown.data(shown.index(0, 32)).toString(), QString::number(shift + 3));
+        }
+    }
+
 private:
     testdb::Admin m_admin;
     std::unique_ptr<TestApp> m_app;
