@@ -3,6 +3,7 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "XlsxReadBack.h"
+#include "monthclose/MonthCloseBox.h"
 #include "spreadsheet/XlsxSpreadsheet.h"
 #include "timesheet_window/TimesheetModel.h"
 #include "timesheet_window/TimesheetWindow.h"
@@ -235,6 +236,33 @@ private slots:
         window->prepare(QDate(2024, 3, 20));
         QCOMPARE(window->exec(), int(QDialog::Rejected));
         QVERIFY(shownAgain);
+    }
+
+    // The export lets events through; nothing may start another action on the month meanwhile.
+    void actionsWaitForTheExport()
+    {
+        m_window->setMonthManager(true);
+        m_window->prepare(QDate(2024, 3, 20));
+        const QList<std::pair<QString, QWidget*>> actions{
+            {QStringLiteral("Перестроить"), m_window->Button1},
+            {QStringLiteral("Обновить"), m_window->Button5},
+            {QStringLiteral("Печать"), m_window->Button6},
+            {QStringLiteral("месяц"), m_window->ComboBox1},
+            {QStringLiteral("год"), m_window->ComboBox2},
+            {QStringLiteral("закрытие месяца"), m_window->MonthClose}};
+        bool looked = false;
+        QStringList enabledDuring;
+        QTimer::singleShot(0, m_window.get(), [&] {
+            looked = true;
+            for (const auto& [name, control] : actions)
+                if (control->isEnabled())
+                    enabledDuring << name;
+        });
+        m_window->Button2->click();
+        QVERIFY(looked);
+        QCOMPARE(enabledDuring, QStringList{});
+        for (const auto& [name, control] : actions)
+            QVERIFY2(control->isEnabled(), qPrintable(name));
     }
 
     void exportOfAnEmptyMonthWritesTheHeaderOnly()

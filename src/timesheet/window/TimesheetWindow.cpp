@@ -268,7 +268,8 @@ void TimesheetWindow::setActionsEnabled(bool enabled)
 {
     for (QWidget* control : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
                              static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6),
-                             static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
+                             static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+                             static_cast<QWidget*>(MonthClose)})
         control->setEnabled(enabled);
 }
 
