@@ -39,6 +39,14 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The connection broke and was opened again while the server may already have
+// kept the write: at the commit of a unit of work, or under a statement that
+// writes outside one. Repeating the action could write it twice.
+class OutcomeUnknown : public ConnectionRestored {
+public:
+    using ConnectionRestored::ConnectionRestored;
+};
+
 // The connection broke and could not be opened again. message() is the
 // driver's text of the failed attempt.
 class ConnectionUnavailable : public DatabaseError {

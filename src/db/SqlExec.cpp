@@ -40,7 +40,11 @@ StatementResult execute(Connection& connection, const QString& sql,
                 throw;
             const bool inUnit = connection.inTransaction();
             connection.restore();
-            if (access == Access::Write || inUnit || attempt > 1)
+            // A unit's writes the server has rolled back; a write of its own
+            // it may have kept.
+            if (access == Access::Write && !inUnit)
+                throw OutcomeUnknown(e.message(), e.sqlState());
+            if (inUnit || attempt > 1)
                 throw ConnectionRestored(e.message(), e.sqlState());
         }
     }

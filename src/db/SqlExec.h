@@ -19,7 +19,8 @@ enum class Access { Read, Write };
 //
 // A broken connection is opened again first. When the connection breaks
 // under the statement it is opened again at once; a read outside a unit of
-// work then runs once more, anything else throws ConnectionRestored.
+// work then runs once more, anything else throws ConnectionRestored: a write
+// outside a unit throws OutcomeUnknown, as the server may have kept it.
 // ConnectionUnavailable when the server cannot be reached.
 StatementResult execute(Connection& connection, const QString& sql,
                         const QHash<QString, QVariant>& params, Rows rows = Rows::Read,

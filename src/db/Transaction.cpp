@@ -14,14 +14,20 @@ QString savepointName(int level)
 }
 
 // A failed begin or commit of the server's transaction. When the connection
-// broke, it is opened again and the operator is told to repeat the action.
-[[noreturn]] void throwTransactionFailure(Connection& connection, const QString& context)
+// broke, it is opened again. Nothing was written when the begin failed; when
+// the commit failed the server may have kept the unit all the same.
+enum class Stage { Begin, Commit };
+
+[[noreturn]] void throwTransactionFailure(Connection& connection, const QString& context,
+                                          Stage stage)
 {
     const DatabaseError error = connectionDiagnostics(
         connection, databaseErrorFrom(sqlDatabase(connection).lastError(), context));
     if (!isConnectionLoss(error.sqlState(), error.message()))
         throw error;
     connection.restore();
+    if (stage == Stage::Commit)
+        throw OutcomeUnknown(error.message(), error.sqlState());
     throw ConnectionRestored(error.message(), error.sqlState());
 }
 } // namespace
@@ -33,7 +39,8 @@ Transaction::Transaction(Connection& connection)
     if (m_level == 1) {
         m_connection.restoreIfBroken();
         if (!sqlDatabase(m_connection).transaction())
-            throwTransactionFailure(m_connection, QStringLiteral("Не удалось начать транзакцию"));
+            throwTransactionFailure(m_connection, QStringLiteral("Не удалось начать транзакцию"),
+                                    Stage::Begin);
     } else {
         execute(m_connection, QStringLiteral("savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);
@@ -74,8 +81,8 @@ void Transaction::commit()
             throw ConnectionRestored(
                 QStringLiteral("Связь с сервером прервалась во время действия"));
         if (!sqlDatabase(m_connection).commit())
-            throwTransactionFailure(m_connection,
-                                    QStringLiteral("Не удалось завершить транзакцию"));
+            throwTransactionFailure(m_connection, QStringLiteral("Не удалось завершить транзакцию"),
+                                    Stage::Commit);
     } else {
         execute(m_connection, QStringLiteral("release savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);

@@ -1,6 +1,7 @@
 #include "NormStore.h"
 
 #include "db/Command.h"
+#include "db/Transaction.h"
 
 namespace norm_store {
 
@@ -48,11 +49,26 @@ bool update(db::Connection& connection, int id, Field field, const QVariant& val
     return command.execute() > 0;
 }
 
-void remove(db::Connection& connection, int id)
+void removeUnlessLast(db::Connection& connection, int operationId, int id)
 {
-    db::Command command(connection, QStringLiteral("delete from accounts_dep.norm where id=:id"));
+    // The operation's row is locked so that two deletions of its last two
+    // rows run one after the other, and the second one counts what the first
+    // left behind. The lock leaves the key alone: records being written for
+    // the operation do not wait for it.
+    db::Transaction transaction(connection);
+    db::Command lock(
+        connection,
+        QStringLiteral("select id from accounts_dep.oper where id=:o_id for no key update"));
+    lock.setParam(QStringLiteral("o_id"), operationId);
+    lock.execute();
+    db::Command command(connection,
+                        QStringLiteral("delete from accounts_dep.norm where id=:id and o_id=:o_id "
+                                       "and (select count(*) from accounts_dep.norm "
+                                       "where o_id=:o_id) > 1"));
     command.setParam(QStringLiteral("id"), id);
+    command.setParam(QStringLiteral("o_id"), operationId);
     command.execute();
+    transaction.commit();
 }
 
 } // namespace norm_store

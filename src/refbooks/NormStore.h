@@ -22,6 +22,8 @@ QString selectSql();
 int insert(db::Connection& connection, int operationId, Field field, const QVariant& value);
 // False when the row is gone (another operator deleted it).
 [[nodiscard]] bool update(db::Connection& connection, int id, Field field, const QVariant& value);
-void remove(db::Connection& connection, int id);
+// Deletes the row unless it is the operation's last one, counted on the
+// server at the moment of deleting; the last row stays without a word.
+void removeUnlessLast(db::Connection& connection, int operationId, int id);
 
 } // namespace norm_store

@@ -197,9 +197,9 @@ NormTableModel::Write NormTableModel::write(int row, int column, const QVariant&
     return Write::Written;
 }
 
-void NormTableModel::removeWritten(int row)
+void NormTableModel::removeWritten(int row, int operationId)
 {
     if (isNewRow(row) || row < 0 || row >= rowCount())
         return;
-    norm_store::remove(m_norm.connection(), m_rows[row].id);
+    norm_store::removeUnlessLast(m_norm.connection(), operationId, m_rows[row].id);
 }

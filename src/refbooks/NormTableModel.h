@@ -46,7 +46,8 @@ public:
     // Writes a changed value at once: a new row is inserted with the given
     // operation id. RowGone when another operator deleted the row meanwhile.
     Write write(int row, int column, const QVariant& value, int operationId);
-    void removeWritten(int row);
+    // Deletes a written row unless the server holds no other row of the operation.
+    void removeWritten(int row, int operationId);
 
 private:
     struct Row {

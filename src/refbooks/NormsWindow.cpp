@@ -105,6 +105,6 @@ void NormsWindow::Button2Click()
     if (m_model->isNewRow(row))
         m_model->dropNewRow();
     else if (m_model->writtenRowCount() > 1)
-        m_model->removeWritten(row);
+        m_model->removeWritten(row, m_operationId);
     DBGrid1->reload();
 }

@@ -66,6 +66,12 @@ private slots:
                                          "command;\nThe connection has been lost",
                                          "57P01");
         }) << "Связь с сервером была потеряна и восстановлена. Повторите действие.";
+        QTest::newRow("lost during a write that may have been kept")
+            << std::function<void()>([] {
+                   throw db::OutcomeUnknown("server closed the connection unexpectedly", "08S01");
+               })
+            << "Связь с сервером прервалась во время записи, и неизвестно, сохранены ли "
+               "изменения. Обновите окно и проверьте данные, прежде чем повторять действие.";
         QTest::newRow("server out of reach")
             << std::function<void()>([] {
                    throw db::ConnectionUnavailable(

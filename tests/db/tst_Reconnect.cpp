@@ -51,6 +51,8 @@ private slots:
         QCOMPARE(user.text("name"), QStringLiteral("operator1"));
     }
 
+    // Outside a unit the server may have kept the write before the break: the
+    // caller learns that the outcome is unknown.
     void writeAfterTheSessionEndedIsNotRepeated()
     {
         db::Command insert(m_connection,
@@ -59,7 +61,7 @@ private slots:
         try {
             insert.execute();
             QFAIL("the write went through");
-        } catch (const db::ConnectionRestored& e) {
+        } catch (const db::OutcomeUnknown& e) {
             QCOMPARE(e.sqlState(), QStringLiteral("57P01"));
             QVERIFY2(e.message().contains("terminating connection due to administrator command"),
                      qPrintable(e.message()));
@@ -83,9 +85,10 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, types.open());
             QVERIFY(!types.isOpen());
             // Nor does the rest of the unit run on the new session on its own.
-            QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, insert.execute());
-            QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, db::Transaction nested(m_connection));
-            QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, unit.commit());
+            QCOMPARE(reportedBreak([&] { insert.execute(); }), Break::RolledBack);
+            QCOMPARE(reportedBreak([&] { db::Transaction nested(m_connection); }),
+                     Break::RolledBack);
+            QCOMPARE(reportedBreak([&] { unit.commit(); }), Break::RolledBack);
         }
         QCOMPARE(paintingRows(), 0);
         QVERIFY(!m_connection.inTransaction());
@@ -105,7 +108,7 @@ private slots:
         endSession();
         {
             db::Transaction unit(m_connection);
-            QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, insert.execute());
+            QCOMPARE(reportedBreak([&] { insert.execute(); }), Break::RolledBack);
         }
         QCOMPARE(paintingRows(), 0);
         db::Transaction again(m_connection);
@@ -127,13 +130,14 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(db::ConnectionUnavailable, insert.execute());
             QVERIFY_THROWS_EXCEPTION(db::ConnectionUnavailable, unit.commit());
             outage.back();
-            QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, unit.commit());
+            QCOMPARE(reportedBreak([&] { unit.commit(); }), Break::RolledBack);
         }
         QCOMPARE(paintingRows(), 0);
         QCOMPARE(insert.execute(), 1);
     }
 
-    void commitOnAnEndedSessionIsReportedAsLost()
+    // The client cannot tell a break before the server's commit from one after it.
+    void commitOnAnEndedSessionLeavesTheOutcomeUnknown()
     {
         db::Command insert(m_connection,
                            "insert into accounts_dep.vid_oper(vid) values ('Покраска')");
@@ -141,7 +145,7 @@ private slots:
             db::Transaction unit(m_connection);
             insert.execute();
             endSession();
-            QVERIFY_THROWS_EXCEPTION(db::ConnectionRestored, unit.commit());
+            QCOMPARE(reportedBreak([&] { unit.commit(); }), Break::OutcomeUnknown);
         }
         QCOMPARE(paintingRows(), 0);
         db::Query types(m_connection, "select id from accounts_dep.vid_oper");
@@ -191,6 +195,20 @@ private slots:
     }
 
 private:
+    enum class Break { None, RolledBack, OutcomeUnknown };
+    // How the data layer reported a break under the action.
+    static Break reportedBreak(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const db::OutcomeUnknown&) {
+            return Break::OutcomeUnknown;
+        } catch (const db::ConnectionRestored&) {
+            return Break::RolledBack;
+        }
+        return Break::None;
+    }
+
     int backendPid() { return testdb::backendPid(m_connection); }
     void endSession() { m_admin.endSessionOf(m_connection); }
     int paintingRows()

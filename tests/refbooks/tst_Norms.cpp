@@ -1,6 +1,9 @@
 #include "OperationsFixture.h"
 #include "TestApp.h"
+#include "TestDatabase.h"
 #include "WindowDriving.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 #include "refbooks/NormGrid.h"
 #include "refbooks/NormTableModel.h"
 #include "refbooks/RefbookWindows.h"
@@ -10,6 +13,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 // The norms of an operation, edited in place from the operations window.
 class TestNorms : public QObject {
@@ -235,6 +240,57 @@ private slots:
         QVERIFY(m_app->messages.questions.isEmpty());
     }
 
+    void deleteKeepsTheLastRowAnotherOperatorLeft()
+    {
+        norms().prepareFor(3); // two rows read
+        m_admin.exec("delete from accounts_dep.norm where o_id = 3 and norma = 40");
+        grid().setCurrentIndex(grid().model()->index(0, 0));
+        norms().Button2->click();
+        QCOMPARE(normRows(3), QStringLiteral("20/15.3333/0"));
+        QCOMPARE(columnTexts(grid(), 0), QStringList{"20"});
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QVERIFY(m_app->messages.questions.isEmpty());
+    }
+
+    // Two operators each delete one of the last two rows at once: the second
+    // waits for the first and then finds only one row left.
+    void deletionsOfTheLastTwoRowsTakeTurns()
+    {
+        const int norm20 = rowId(3, 20);
+        std::atomic<bool> secondStarted{false};
+        std::atomic<int> failures{0};
+        std::thread second;
+        {
+            db::Transaction unit(m_app->data.ADO_DB);
+            norms().prepareFor(3);
+            grid().setCurrentIndex(grid().model()->index(1, 0)); // norm 40
+            norms().Button2->click();
+            second = std::thread([&] {
+                try {
+                    db::Connection other;
+                    testdb::openAs(other, testdb::sysParams());
+                    db::Query norm(other, "select id, o_id, norma, price, prize from "
+                                          "accounts_dep.norm where o_id = :o_id order by norma");
+                    norm.setParam("o_id", 3);
+                    NormTableModel rows(norm);
+                    rows.reload();
+                    secondStarted = true;
+                    rows.removeWritten(rows.rowOfId(norm20), 3);
+                } catch (...) {
+                    ++failures;
+                }
+            });
+            while (!secondStarted.load())
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            unit.commit();
+        }
+        second.join();
+        QVERIFY(m_app->messages.errors.isEmpty());
+        QCOMPARE(failures.load(), 0);
+        QCOMPARE(normRows(3), QStringLiteral("20/15.3333/0"));
+    }
+
     void valueThatIsNoNumberIsRefused_data()
     {
         QTest::addColumn<int>("column");
@@ -360,6 +416,13 @@ private:
         QVERIFY(editor);
         QTest::keyClick(editor, leaveKey);
         QCoreApplication::processEvents(); // Enter leaves the cell once the editor has seen it
+    }
+    int rowId(int operation, int norma)
+    {
+        return m_admin.count(QStringLiteral("select id from accounts_dep.norm where o_id = %1 and "
+                                            "norma = %2")
+                                 .arg(operation)
+                                 .arg(norma));
     }
     QString normRows(int operation)
     {

@@ -3,6 +3,7 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "XlsxReadBack.h"
+#include "monthclose/MonthCloseBox.h"
 #include "spreadsheet/XlsxSpreadsheet.h"
 #include "timesheet_window/TimesheetModel.h"
 #include "timesheet_window/TimesheetWindow.h"
@@ -237,6 +238,33 @@ private slots:
         QVERIFY(shownAgain);
     }
 
+    // The export lets events through; nothing may start another action on the month meanwhile.
+    void actionsWaitForTheExport()
+    {
+        m_window->setMonthManager(true);
+        m_window->prepare(QDate(2024, 3, 20));
+        const QList<std::pair<QString, QWidget*>> actions{
+            {QStringLiteral("Перестроить"), m_window->Button1},
+            {QStringLiteral("Обновить"), m_window->Button5},
+            {QStringLiteral("Печать"), m_window->Button6},
+            {QStringLiteral("месяц"), m_window->ComboBox1},
+            {QStringLiteral("год"), m_window->ComboBox2},
+            {QStringLiteral("закрытие месяца"), m_window->MonthClose}};
+        bool looked = false;
+        QStringList enabledDuring;
+        QTimer::singleShot(0, m_window.get(), [&] {
+            looked = true;
+            for (const auto& [name, control] : actions)
+                if (control->isEnabled())
+                    enabledDuring << name;
+        });
+        m_window->Button2->click();
+        QVERIFY(looked);
+        QCOMPARE(enabledDuring, QStringList{});
+        for (const auto& [name, control] : actions)
+            QVERIFY2(control->isEnabled(), qPrintable(name));
+    }
+
     void exportOfAnEmptyMonthWritesTheHeaderOnly()
     {
         m_window->prepare(QDate(2024, 4, 10));
@@ -300,6 +328,27 @@ private slots:
         m_window->Button4->click();
         QVERIFY(!m_app->data.H_Tabel_1.isOpen());
         QVERIFY(!m_app->data.H_Tabel_3.isOpen());
+    }
+
+    // The grids and the month box are on one month even after a read failed:
+    // "Обновить" then shows the chosen month in every shift.
+    void failedMonthChangeLeavesNoShiftOnTheOldMonth()
+    {
+        m_admin.exec("insert into accounts_dep.h_tabel(w_id, smena, month, year, d3) "
+                     "values (103, 1, 6, 2024, 4), (103, 2, 6, 2024, 5), (103, 3, 6, 2024, 6)");
+        m_window->prepare(QDate(2024, 3, 20));
+        {
+            testdb::ServerOutOfReach outage(m_app->data.ADO_DB, m_admin);
+            m_window->ComboBox1->setCurrentIndex(5); // June
+        }
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        m_window->Button5->click();
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        for (int shift = 1; shift <= 3; ++shift) {
+            const TimesheetModel& shown = m_window->model(shift);
+            QCOMPARE(shown.rowCount(), 1);
+            QCOMPARE(shown.data(shown.index(0, 32)).toString(), QString::number(shift + 3));
+        }
     }
 
 private:

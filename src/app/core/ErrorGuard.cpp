@@ -58,6 +58,8 @@ QString ErrorGuard::describe(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const db::OutcomeUnknown&) {
+        return operator_message::outcomeUnknown;
     } catch (const db::ConnectionRestored&) {
         return operator_message::connectionRestored;
     } catch (const db::ConnectionUnavailable& e) {
@@ -82,7 +84,7 @@ QString ErrorGuard::technicalDetail(const std::exception_ptr& error)
     try {
         std::rethrow_exception(error);
     } catch (const db::ConnectionRestored& e) {
-        // The operator reads only that the action must be repeated.
+        // The operator reads only what to do next.
         return withServerText(e.detail(), e.message());
     } catch (const db::DatabaseError& e) {
         return e.detail();

@@ -12,6 +12,9 @@
 namespace operator_message {
 inline const QString connectionRestored =
     QStringLiteral("Связь с сервером была потеряна и восстановлена. Повторите действие.");
+inline const QString outcomeUnknown =
+    QStringLiteral("Связь с сервером прервалась во время записи, и неизвестно, сохранены ли "
+                   "изменения. Обновите окно и проверьте данные, прежде чем повторять действие.");
 inline const QString serverUnreachable =
     QStringLiteral("Сервер базы данных недоступен. Проверьте сеть и повторите действие через "
                    "несколько минут; если связь не появится, обратитесь к администратору.");

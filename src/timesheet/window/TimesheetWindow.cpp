@@ -170,15 +170,18 @@ int TimesheetWindow::year() const
 void TimesheetWindow::MonthChange()
 {
     const WaitCursor wait;
+    // Every shift takes the new month before anything is read: when a read
+    // fails, "Обновить" and "Перестроить" then read the new month for all of
+    // them, and the month box never stays on the old month.
     for (int shift = 1; shift <= 3; ++shift) {
         db::Query& query = m_ctx.data.hTabel(shift);
         query.close();
         query.setParam(QStringLiteral("mnth"), month());
         query.setParam(QStringLiteral("yea"), year());
-        query.open();
         m_models[shift - 1]->setMonth(month(), year());
     }
     MonthClose->showMonth(year(), month());
+    openGrids();
 }
 
 void TimesheetWindow::setMonthManager(bool manager)
@@ -265,7 +268,8 @@ void TimesheetWindow::setActionsEnabled(bool enabled)
 {
     for (QWidget* control : {static_cast<QWidget*>(Button1), static_cast<QWidget*>(Button2),
                              static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6),
-                             static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2)})
+                             static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+                             static_cast<QWidget*>(MonthClose)})
         control->setEnabled(enabled);
 }
 
