@@ -224,25 +224,6 @@ void RecordEditor::fillFromJournalRow()
     m_priceFromPicker = false;
 }
 
-namespace {
-RecordValues seenInJournal(const db::Query& row)
-{
-    RecordValues seen;
-    seen.w_id = row.integer(QStringLiteral("w_id"));
-    seen.i_id = row.integer(QStringLiteral("i_id"));
-    seen.o_id = row.integer(QStringLiteral("o_id"));
-    seen.rate = row.number(QStringLiteral("cena"));
-    seen.quantity = row.number(QStringLiteral("kol_vo"));
-    seen.rejects = row.integer(QStringLiteral("brak"));
-    seen.hours = row.integer(QStringLiteral("time"));
-    seen.date = row.date(QStringLiteral("data"));
-    seen.shift = row.integer(QStringLiteral("smena"));
-    seen.idDoc = qRound64(row.number(QStringLiteral("id_doc")));
-    seen.idDocItem = qRound64(row.number(QStringLiteral("id_doc_item")));
-    return seen;
-}
-} // namespace
-
 bool RecordEditor::prepareChange()
 {
     const db::Query& row = m_journal.CurrentShiftQuery();
@@ -253,7 +234,7 @@ bool RecordEditor::prepareChange()
     Mode = EditorMode::Change;
     m_brigade->closeList();
     fillFromJournalRow();
-    m_seen = seenInJournal(row);
+    m_seen = savedValuesOf(row);
     History->load(RecordId);
     m_link->openForChange(qRound64(row.number(QStringLiteral("id_doc"))),
                           qRound64(row.number(QStringLiteral("id_doc_item"))));

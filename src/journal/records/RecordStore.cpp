@@ -59,6 +59,23 @@ bool sameNumber(double a, double b)
 }
 } // namespace
 
+RecordValues savedValuesOf(const db::Query& row)
+{
+    RecordValues values;
+    values.w_id = row.integer(QStringLiteral("w_id"));
+    values.i_id = row.integer(QStringLiteral("i_id"));
+    values.o_id = row.integer(QStringLiteral("o_id"));
+    values.rate = row.number(QStringLiteral("cena"));
+    values.quantity = row.number(QStringLiteral("kol_vo"));
+    values.rejects = row.integer(QStringLiteral("brak"));
+    values.hours = row.integer(QStringLiteral("time"));
+    values.date = row.date(QStringLiteral("data"));
+    values.shift = row.integer(QStringLiteral("smena"));
+    values.idDoc = qRound64(row.number(QStringLiteral("id_doc")));
+    values.idDocItem = qRound64(row.number(QStringLiteral("id_doc_item")));
+    return values;
+}
+
 bool sameSavedValues(const RecordValues& a, const RecordValues& b)
 {
     return a.w_id == b.w_id && a.i_id == b.i_id && a.o_id == b.o_id && sameNumber(a.rate, b.rate) &&
@@ -76,18 +93,7 @@ RecordUpdate RecordStore::update(int id, const RecordValues& values,
     m_saved.open();
     if (m_saved.isEmpty())
         return RecordUpdate::AcceptedOrGone;
-    RecordValues now;
-    now.w_id = m_saved.integer(QStringLiteral("w_id"));
-    now.i_id = m_saved.integer(QStringLiteral("i_id"));
-    now.o_id = m_saved.integer(QStringLiteral("o_id"));
-    now.rate = m_saved.number(QStringLiteral("cena"));
-    now.quantity = m_saved.number(QStringLiteral("kol_vo"));
-    now.rejects = m_saved.integer(QStringLiteral("brak"));
-    now.hours = m_saved.integer(QStringLiteral("time"));
-    now.date = m_saved.date(QStringLiteral("data"));
-    now.shift = m_saved.integer(QStringLiteral("smena"));
-    now.idDoc = qRound64(m_saved.number(QStringLiteral("id_doc")));
-    now.idDocItem = qRound64(m_saved.number(QStringLiteral("id_doc_item")));
+    const RecordValues now = savedValuesOf(m_saved);
     m_saved.close();
     if (seen && !sameSavedValues(now, *seen))
         return RecordUpdate::ChangedMeanwhile;

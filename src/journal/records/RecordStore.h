@@ -25,6 +25,9 @@ struct RecordValues {
     qlonglong idDocItem = 0;
 };
 
+// The columns a save rewrites, as a query over smena names them (the entry day aside).
+RecordValues savedValuesOf(const db::Query& row);
+
 // Whether two versions of a record agree in every column a save rewrites, the
 // entry day aside; the numbers as the driver carries them, to 12 significant digits.
 bool sameSavedValues(const RecordValues& a, const RecordValues& b);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedMessages.h"
+#include "TestDatabase.h"
 #include "core/DataModule.h"
 #include "db/Command.h"
 #include "records/BrigadeStore.h"
@@ -52,4 +53,13 @@ inline RecordValues recordOf(int worker, const QDate& date, double quantity)
     values.shift = 1;
     values.today = date;
     return values;
+}
+
+// Steel (goods 20) with its lot 30 of 7,5 kg, for the material lines of the fixtures.
+inline void addSteelLot(testdb::Admin& admin)
+{
+    admin.exec("insert into cmn_gds_and_srv.gds(id, s_code, s_caption, s_group_tmc, s_unit) "
+               "values (20, '10.01', 'Лист стальной', 'Металлопрокат', 'кг')");
+    admin.exec("insert into cmn_gds_and_srv.consignment(id, id_gds, s_heat_no, s_store, f_qty, "
+               "d_date) values (30, 20, '4711', 'Склад металла', 7.5, '2024-01-10')");
 }

@@ -19,10 +19,7 @@ const QDate march4(2024, 3, 4);
 // 2 April, open; the month timesheet row of worker 102; no history.
 void addFixture(testdb::Admin& admin)
 {
-    admin.exec("insert into cmn_gds_and_srv.gds(id, s_code, s_caption, s_group_tmc, s_unit) "
-               "values (20, '10.01', 'Лист стальной', 'Металлопрокат', 'кг')");
-    admin.exec("insert into cmn_gds_and_srv.consignment(id, id_gds, s_heat_no, s_store, f_qty, "
-               "d_date) values (30, 20, '4711', 'Склад металла', 7.5, '2024-01-10')");
+    addSteelLot(admin);
     admin.exec("insert into accounts_dep.smena(id, w_id, i_id, o_id, cena, kol_vo, brak, data, "
                "smena, color, time, vvod, ok, prize) values "
                "(500, 102, 1, 1, 10, 10, 0, '2024-03-04', 1, 0, 8, '2024-03-04', 'no', 0), "
