@@ -64,7 +64,7 @@ void WorkerListWindow::Button2Click()
         // A code that is not a whole number stops the pick here, before anything is handed back.
         row = WorkerRow{workers.text(QStringLiteral("fio")).trimmed(),
                         workers.integer(QStringLiteral("id")),
-                        workers.integer(QStringLiteral("p_id"))};
+                        qRound64(workers.number(QStringLiteral("p_id")))};
     }
     m_row = row;
     Picked = 1;

@@ -11,7 +11,7 @@ class QPushButton;
 struct WorkerRow {
     QString fio;
     int w_id = 0;
-    int p_id = 0;
+    qlonglong p_id = 0; // person keys are numeric(15,0)
 };
 
 // A completed pick. A pick from an empty list completes without a row.

@@ -115,10 +115,11 @@ private slots:
         QTest::addColumn<bool>("byDoubleClick");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("w_id");
-        QTest::addColumn<int>("p_id");
+        QTest::addColumn<qlonglong>("p_id");
         QTest::newRow("button, padded name and code")
-            << "Кузнецов К.К.  " << false << "Кузнецов К.К." << 105 << 5;
-        QTest::newRow("double-click") << "Петров П.П." << true << "Петров П.П." << 102 << 2;
+            << "Кузнецов К.К.  " << false << "Кузнецов К.К." << 105 << qlonglong(5);
+        QTest::newRow("double-click")
+            << "Петров П.П." << true << "Петров П.П." << 102 << qlonglong(2);
     }
     void pickHandsBackTrimmedValues()
     {
@@ -126,7 +127,7 @@ private slots:
         QFETCH(bool, byDoubleClick);
         QFETCH(QString, name);
         QFETCH(int, w_id);
-        QFETCH(int, p_id);
+        QFETCH(qlonglong, p_id);
         const auto pick = whileModal(
             *m_window,
             [&] {
@@ -144,6 +145,27 @@ private slots:
         QCOMPARE(pick->row->p_id, p_id);
         QCOMPARE(m_window->Picked, 1);
         QVERIFY(!workers().isOpen());
+        QVERIFY(m_app->messages.errors.isEmpty());
+    }
+
+    // Person keys are numeric(15,0): one beyond 32 bits is handed back as it is.
+    void pickHandsBackAPersonKeyBeyond32Bits()
+    {
+        m_admin.exec("insert into cmn_contractor.person(id, s_code, s_caption, b_employee) values "
+                     "(3000000000, '110', 'Широков Ш.Ш.', true)");
+        const auto removePerson = qScopeGuard(
+            [&] { m_admin.exec("delete from cmn_contractor.person where id = 3000000000"); });
+        const auto pick = whileModal(
+            *m_window,
+            [&] {
+                QVERIFY(workers().locate("fio", "Широков Ш.Ш."));
+                m_window->Button2->click();
+            },
+            [&] { return m_window->pickWorker(); });
+        QVERIFY(pick.has_value());
+        QVERIFY(pick->row.has_value());
+        QCOMPARE(pick->row->w_id, 110);
+        QCOMPARE(pick->row->p_id, 3000000000LL);
         QVERIFY(m_app->messages.errors.isEmpty());
     }
 

@@ -69,7 +69,7 @@ public:
     EditorMode Mode = EditorMode::Add;
     int RecordId = 0;
     int w_id = 0;
-    int p_id = 0;
+    qlonglong p_id = 0;
     int o_id = 0;
     int i_id = 0;
     float Price = 0;

@@ -106,7 +106,7 @@ private slots:
         QVERIFY(e.LCB_id_doc_item->currentText().isEmpty());
         QVERIFY(e.Edit1->text().isEmpty());
         QVERIFY(e.Edit2->text().isEmpty());
-        QCOMPARE(std::tuple(e.w_id, e.p_id, e.o_id), std::tuple(0, 0, 0));
+        QCOMPARE(std::tuple(e.w_id, e.p_id, e.o_id), std::tuple(0, 0LL, 0));
 
         EditorHarness::choose(*e.LCB_id_doc, "Заявка № 101/24");
         m_h->pickWorker(*e.Button3, 101);
