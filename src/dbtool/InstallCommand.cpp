@@ -11,16 +11,21 @@ namespace commands {
 
 namespace {
 
-void runInstall(const ToolOptions& options, const QList<PlanBlock>& blocks, bool createsDatabase)
+void runInstall(const ToolOptions& options, const QList<PlanBlock>& blocks)
 {
     PlanRunner runner(options.connection, options.connection.database);
+    // Only a database this run has made is taken back: when the CREATE itself
+    // failed, a database of that name is somebody else's (made meanwhile).
+    bool madeDatabase = false;
     try {
-        for (const PlanBlock& block : blocks)
+        for (const PlanBlock& block : blocks) {
             runner.run(block);
+            madeDatabase = madeDatabase || block.onMaintenanceDatabase;
+        }
     } catch (const ToolError& error) {
         runner.disconnect();
         QString undone;
-        if (createsDatabase) {
+        if (madeDatabase) {
             try {
                 PgSession maintenance(options.connection, plan::maintenanceDatabase());
                 maintenance.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
@@ -64,7 +69,7 @@ ExitCode install(const ToolOptions& options, Console& console)
         console.err << QStringLiteral("Пробный прогон: ничего не выполнено.") << Qt::endl;
         return ExitCode::Done;
     }
-    runInstall(options, blocks, request.createDatabase);
+    runInstall(options, blocks);
     console.out << QStringLiteral("База %1 установлена: версия схемы %2%3.")
                        .arg(database)
                        .arg(files.latestStep())

@@ -107,8 +107,10 @@ QString PgSession::serverDescription() const
 
 QString PgSession::passwordVerifier(const QString& password, const QString& role)
 {
+    // Named rather than left to the server's password_encryption, which may
+    // still say md5: an md5 hash logs in as the account by itself.
     char* verifier = PQencryptPasswordConn(m_connection.get(), password.toUtf8().constData(),
-                                           role.toUtf8().constData(), nullptr);
+                                           role.toUtf8().constData(), "scram-sha-256");
     if (!verifier)
         throw ToolError{ExitCode::Failed, QStringLiteral("Не удалось зашифровать пароль: %1")
                                               .arg(errorText(PQerrorMessage(m_connection.get())))};

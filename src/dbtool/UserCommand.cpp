@@ -67,6 +67,18 @@ std::optional<QString> roleOf(PgSession& session, const QString& name)
     return std::nullopt;
 }
 
+// The built-in account owns the schema: every workplace of the built-in mode
+// works as it, so it is neither removed nor given another role.
+void refuseSchemaOwner(PgSession& session, const QString& name, const QString& what)
+{
+    if (session.value(QStringLiteral("select count(*) from pg_namespace where nspowner = (select "
+                                     "oid from pg_roles where rolname = $1)"),
+                      {name}) != QStringLiteral("0"))
+        throw ToolError{ExitCode::Refused,
+                        QStringLiteral("%1 владеет схемой базы (встроенная учётная запись): %2.")
+                            .arg(name, what)};
+}
+
 QString requiredName(const ToolOptions& options)
 {
     if (options.arguments.size() < 2 || options.arguments.at(1).isEmpty())
@@ -123,6 +135,13 @@ ExitCode changeRole(const ToolOptions& options, Console& console)
     const QString group = groupOf(word);
     PgSession session(options.connection, options.connection.database);
     roleOf(session, name);
+    if (session.value(QStringLiteral("select rolsuper::text from pg_roles where rolname = $1"),
+                      {name}) == QStringLiteral("true"))
+        throw ToolError{ExitCode::Refused,
+                        QStringLiteral("%1 — суперпользователь сервера: для программы он "
+                                       "администратор при любой роли, роль не меняется.")
+                            .arg(name)};
+    refuseSchemaOwner(session, name, QStringLiteral("её роль не меняется"));
     const QString account = sql_text::quoteIdentifier(name);
     session.run(
         QStringLiteral("REVOKE %1 FROM %2; GRANT %3 TO %2;").arg(allGroups(), account, group));
@@ -139,13 +158,7 @@ ExitCode remove(const ToolOptions& options, Console& console)
         throw ToolError{
             ExitCode::Refused,
             QStringLiteral("%1 не учётная запись программы: она не удалена.").arg(name)};
-    if (session.value(QStringLiteral("select count(*) from pg_namespace where nspowner = (select "
-                                     "oid from pg_roles where rolname = $1)"),
-                      {name}) != QStringLiteral("0"))
-        throw ToolError{ExitCode::Refused,
-                        QStringLiteral("%1 владеет схемой базы (встроенная учётная запись): она "
-                                       "не удалена.")
-                            .arg(name)};
+    refuseSchemaOwner(session, name, QStringLiteral("она не удалена"));
     // The history names accounts as text, so their entries outlive them.
     session.run(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2; DROP ROLE %2;")
                     .arg(sql_text::quoteIdentifier(options.connection.database),

@@ -14,7 +14,7 @@ const QString password = QStringLiteral("user-test-pw");
 // Roles belong to the whole cluster: these names are this suite's alone.
 const QStringList ownRoles{"pwdb_user_admin",    "pwdb_user_economist", "pwdb_user_inspector",
                            "pwdb_user_operator", "pwdb_user_moved",     "pwdb_user_gone",
-                           "pwdb_user_listed"};
+                           "pwdb_user_listed",   "pwdb_user_scram"};
 
 QProcessEnvironment withPassword()
 {
@@ -177,6 +177,11 @@ private slots:
             << QStringList{"user", "remove", "vesna_admin"} << 3 << "не учётная запись программы";
         QTest::newRow("remove the built-in account")
             << QStringList{"user", "remove", "sys"} << 3 << "владеет схемой";
+        QTest::newRow("another role for the built-in account")
+            << QStringList{"user", "role", "sys", "operator"} << 3 << "владеет схемой";
+        QTest::newRow("another role for a superuser")
+            << QStringList{"user", "role", "vesna_admin", "operator"} << 3
+            << "суперпользователь сервера";
         QTest::newRow("role of nobody") << QStringList{"user", "role", "pwdb_nobody", "admin"} << 3
                                         << "Нет учётной записи pwdb_nobody";
         QTest::newRow("unknown action") << QStringList{"user", "rename"} << 2 << "user rename";
@@ -191,6 +196,29 @@ private slots:
         QVERIFY2(outcome.err.contains(message), qPrintable(outcome.err));
         QVERIFY(!roleExists("pwdb_user_x"));
         QVERIFY(roleExists("sys"));
+        QCOMPARE(groupsOf("sys"), QStringLiteral("piecework_admin"));
+        QCOMPARE(groupsOf("vesna_admin"), QString());
+    }
+
+    // Whatever the server's password_encryption says, the password is stored
+    // as a SCRAM verifier: an md5 hash would log in by itself.
+    void passwordIsStoredAsScramEvenWhereTheServerSaysMd5()
+    {
+        const QString name = QStringLiteral("pwdb_user_scram");
+        QProcessEnvironment md5Session = withPassword();
+        md5Session.insert(QStringLiteral("PGOPTIONS"),
+                          QStringLiteral("-c password_encryption=md5"));
+        const Outcome added =
+            tool({"user", "add", name, "--role", "operator", "--password-env", "PWDB_USER_PW"},
+                 md5Session);
+        QVERIFY2(added.code == 0, qPrintable(added.err));
+        QVERIFY(scalar(database, QStringLiteral("select rolpassword from pg_authid where "
+                                                "rolname = '%1'")
+                                     .arg(name))
+                    .startsWith(QStringLiteral("SCRAM-SHA-256$")));
+        db::Connection connection;
+        openAsUser(connection, name);
+        QVERIFY(connection.isOpen());
     }
 };
 
