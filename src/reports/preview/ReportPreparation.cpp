@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QWindow>
+#include <stdexcept>
 
 namespace report {
 
@@ -97,6 +98,19 @@ LayoutResult prepareReport(const ReportDefinition& definition, RowSource& rows, 
         return !progress.wasCanceled();
     };
     return ReportLayouter::layout(definition, rows, options);
+}
+
+void showPrepared(LayoutResult result, PreviewZoom zoom, const ShowPreview& show)
+{
+    switch (result.status) {
+    case LayoutResult::Status::Cancelled:
+        return;
+    case LayoutResult::Status::Failed:
+        throw std::runtime_error(result.error.toStdString());
+    case LayoutResult::Status::Done:
+        show(std::move(result.pages), zoom);
+        return;
+    }
 }
 
 ShowPreview modalPreview(QWidget* parent)

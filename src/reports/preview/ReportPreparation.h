@@ -16,6 +16,10 @@ namespace report {
 // Shows laid-out pages to the user; the windows take another one in tests.
 using ShowPreview = std::function<void(PageModel pages, PreviewZoom zoom)>;
 
+// Hands the pages of a finished layout to `show`; a cancelled layout shows
+// nothing, a failed one throws its error for the window's error display.
+void showPrepared(LayoutResult result, PreviewZoom zoom, const ShowPreview& show);
+
 // The maximised preview of ReportPreview over the parent, shown modally.
 [[nodiscard]] ShowPreview modalPreview(QWidget* parent);
 

@@ -26,7 +26,6 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 ReportWindow::ReportWindow(AppContext& context, QWidget* parent)
     : QDialog(parent)
@@ -189,15 +188,7 @@ void ReportWindow::printReport(layouts::ReportLayout& layout, const QString& tit
         result = report::prepareReport(layout.definition(), rows, this);
     }
     query.close();
-    switch (result.status) {
-    case report::LayoutResult::Status::Cancelled:
-        return;
-    case report::LayoutResult::Status::Failed:
-        throw std::runtime_error(result.error.toStdString());
-    case report::LayoutResult::Status::Done:
-        m_showPreview(std::move(result.pages), layout.previewZoom());
-        return;
-    }
+    report::showPrepared(std::move(result), layout.previewZoom(), m_showPreview);
 }
 
 void ReportWindow::Button4Click()
@@ -289,15 +280,7 @@ void ReportWindow::ButtonHistoryClick()
         report_period::title(QStringLiteral("   Журнал изменений за период с "), period()));
     report::MemoryRowSource rows(change_log::fieldNames(), change_log::reportRows(*entries));
     report::LayoutResult result = report::prepareReport(ChangeLog.definition(), rows, this);
-    switch (result.status) {
-    case report::LayoutResult::Status::Cancelled:
-        return;
-    case report::LayoutResult::Status::Failed:
-        throw std::runtime_error(result.error.toStdString());
-    case report::LayoutResult::Status::Done:
-        m_showPreview(std::move(result.pages), ChangeLog.previewZoom());
-        return;
-    }
+    report::showPrepared(std::move(result), ChangeLog.previewZoom(), m_showPreview);
 }
 
 void ReportWindow::ButtonHistoryExcelClick()

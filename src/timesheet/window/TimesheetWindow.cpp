@@ -24,7 +24,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <stdexcept>
 
 TimesheetWindow::TimesheetWindow(AppContext& context, QWidget* parent)
     : QDialog(parent)
@@ -253,15 +252,7 @@ void TimesheetWindow::Button6Click()
         rows::QueryRowSource rows(H_Tabel);
         result = report::prepareReport(TForm15.definition(), rows, this);
     }
-    switch (result.status) {
-    case report::LayoutResult::Status::Cancelled:
-        return;
-    case report::LayoutResult::Status::Failed:
-        throw std::runtime_error(result.error.toStdString());
-    case report::LayoutResult::Status::Done:
-        m_showPreview(std::move(result.pages), TForm15.previewZoom());
-        return;
-    }
+    report::showPrepared(std::move(result), TForm15.previewZoom(), m_showPreview);
 }
 
 void TimesheetWindow::setActionsEnabled(bool enabled)
