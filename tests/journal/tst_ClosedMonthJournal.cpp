@@ -24,7 +24,6 @@ private slots:
     void init()
     {
         m_admin.reset();
-        m_admin.exec("delete from piecework_audit.closed_month");
         m_admin.exec("insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
                      "smena, color, time, vvod, ok, prize) values "
                      "(102, 1, 1, 12.5, 10, 0, '2024-02-07', 1, 0, 8, '2024-02-07 09:00', 'no', 0),"

@@ -45,7 +45,6 @@ private slots:
     void init()
     {
         m_admin.reset();
-        m_admin.exec("delete from piecework_audit.closed_month");
         m_admin.exec("delete from accounts_dep.ver");
         // February 2024: Иванов 13 + 12 accepted hours on the 5th, Петров's
         // record of shift 3 on the 7th not accepted.

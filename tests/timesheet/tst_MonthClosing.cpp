@@ -41,7 +41,6 @@ private slots:
     void init()
     {
         m_admin.reset();
-        m_admin.exec("delete from piecework_audit.closed_month");
         m_app = std::make_unique<TestApp>();
         m_app->connectAsSys();
         m_months = std::make_unique<MonthClosing>(m_app->data.ADO_DB);

@@ -9,7 +9,6 @@ class TestClosedMonthSave : public QObject {
 private slots:
     void init()
     {
-        m_admin.exec("delete from piecework_audit.closed_month");
         m_h = std::make_unique<EditorHarness>();
     }
     void cleanup()

@@ -211,7 +211,6 @@ private slots:
     }
     void init()
     {
-        m_admin.exec("truncate piecework_audit.history, piecework_audit.closed_month");
         m_admin.reset();
         addFixture(m_admin);
     }
