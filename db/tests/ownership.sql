@@ -3,14 +3,14 @@ SELECT pg_temp.expect(
   (SELECT string_agg(format('%s %s', n.nspname, pg_get_userbyid(n.nspowner)), ', ' ORDER BY n.nspname)
      FROM pg_namespace n
     WHERE n.nspname IN ('accounts_dep', 'cmn_contractor', 'hrms_movement', 'hrms_staffpos', 'mnf_doc', 'cmn_gds_and_srv')) =
-  'accounts_dep sys, cmn_contractor vesna_admin, cmn_gds_and_srv vesna_admin, hrms_movement vesna_admin, '
+  'accounts_dep piecework_owner, cmn_contractor vesna_admin, cmn_gds_and_srv vesna_admin, hrms_movement vesna_admin, '
   'hrms_staffpos vesna_admin, mnf_doc vesna_admin',
   'schema owners');
 SELECT pg_temp.expect(NOT EXISTS (
-  SELECT 1 FROM pg_class c WHERE c.relnamespace = 'accounts_dep'::regnamespace AND c.relowner <> 'sys'::regrole
+  SELECT 1 FROM pg_class c WHERE c.relnamespace = 'accounts_dep'::regnamespace AND c.relowner <> 'piecework_owner'::regrole
   UNION ALL
-  SELECT 1 FROM pg_proc p WHERE p.pronamespace = 'accounts_dep'::regnamespace AND p.proowner <> 'sys'::regrole),
-  'sys owns everything in accounts_dep');
+  SELECT 1 FROM pg_proc p WHERE p.pronamespace = 'accounts_dep'::regnamespace AND p.proowner <> 'piecework_owner'::regrole),
+  'piecework_owner owns everything in accounts_dep');
 SELECT pg_temp.expect(NOT EXISTS (
   SELECT 1 FROM pg_class c WHERE c.relowner = 'operator1'::regrole
   UNION ALL SELECT 1 FROM pg_proc p WHERE p.proowner = 'operator1'::regrole

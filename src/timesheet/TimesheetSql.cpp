@@ -46,21 +46,19 @@ QString insertDay(int workerId, int shift, int month, int year, int day, int hou
 
 QString lockMonth(int month, int year, bool alone)
 {
-    return QStringLiteral("select ") +
-           (alone ? QStringLiteral("pg_advisory_xact_lock")
-                  : QStringLiteral("pg_advisory_xact_lock_shared")) +
-           QStringLiteral("(hashtext('accounts_dep.h_tabel month'), ") + n(year * 100 + month) +
-           QStringLiteral(") as locked");
+    return QStringLiteral("select piecework_audit.lock_timesheet_month(") + n(year) +
+           QStringLiteral(", ") + n(month) +
+           (alone ? QStringLiteral(", true)") : QStringLiteral(", false)")) +
+           QStringLiteral(" as locked");
 }
 
 QString lockRow(int workerId, int shift, int month, int year)
 {
     // Held until the transaction ends; two clients posting the same
     // worker, shift and month take turns between count and insert.
-    return QStringLiteral("select pg_advisory_xact_lock(hashtext('accounts_dep.h_tabel'), "
-                          "hashtext('") +
-           n(workerId) + u'/' + n(shift) + u'/' + n(month) + u'/' + n(year) +
-           QStringLiteral("')) as locked");
+    return QStringLiteral("select piecework_audit.lock_timesheet_row(") + n(workerId) +
+           QStringLiteral(", ") + n(shift) + QStringLiteral(", ") + n(month) +
+           QStringLiteral(", ") + n(year) + QStringLiteral(") as locked");
 }
 
 QString deleteMonth(int month, int year)

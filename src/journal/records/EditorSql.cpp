@@ -117,10 +117,9 @@ QString insertMaterial()
 
 QString lockLot()
 {
-    // An advisory lock: the lots belong to another system, whose tables the
-    // client may only read.
-    return QStringLiteral("select pg_advisory_xact_lock(hashtext('cmn_gds_and_srv.consignment'), "
-                          "hashtext(cast(cast(:id as bigint) as text)))");
+    // The server's lock of the lot: the lots belong to another system, whose
+    // tables the client may only read.
+    return QStringLiteral("select piecework_audit.lock_lot(cast(:id as numeric))");
 }
 
 QString lotRemainder()

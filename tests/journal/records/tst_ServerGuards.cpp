@@ -158,7 +158,8 @@ private slots:
     }
 
     // TRUNCATE fires no row trigger: it would empty closed months without a
-    // trace. Refused to the built-in account, which owns the tables.
+    // trace. The built-in account holds no right to it; an account a site
+    // gave the right is refused in words all the same.
     void aWatchedTableIsNotEmptiedAtOnce_data()
     {
         QTest::addColumn<QString>("table");
@@ -171,8 +172,22 @@ private slots:
     {
         QFETCH(QString, table);
         const QString before = m_admin.recordsSnapshot();
+        const QString sql = "truncate accounts_dep." + table + " cascade";
         RoleClient sys(db::buildConnectionString(testdb::sysParams()));
-        const QString refusal = refusalOf(sys, "truncate accounts_dep." + table + " cascade");
+        QString refusal = refusalOf(sys, sql);
+        QVERIFY2(refusal.startsWith("ERROR: permission denied for table " + table),
+                 qPrintable(refusal));
+
+        const QString watched = "accounts_dep.smena, accounts_dep.smena_gds_use, "
+                                "accounts_dep.person_temp, accounts_dep.h_tabel";
+        m_admin.exec(
+            QStringLiteral("grant truncate on %1 to %2").arg(watched, m_logins->login("admin")));
+        {
+            RoleClient granted(m_logins->connectionString("admin"));
+            refusal = refusalOf(granted, sql);
+        }
+        m_admin.exec(
+            QStringLiteral("revoke truncate on %1 from %2").arg(watched, m_logins->login("admin")));
         QVERIFY2(refusal.startsWith("Таблицу " + table + " нельзя очистить целиком"),
                  qPrintable(refusal));
         QCOMPARE(m_admin.recordsSnapshot(), before);

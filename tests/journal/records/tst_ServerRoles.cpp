@@ -273,7 +273,11 @@ private slots:
         QTest::newRow("inspector changes a record")
             << "inspector"
             << "update accounts_dep.smena set kol_vo = 7 where id = 500"
-            << "Контролёр может только принимать записи выработки.";
+            << "Ваша роль не позволяет изменять записи выработки.";
+        QTest::newRow("inspector accepts and changes at once")
+            << "inspector"
+            << "update accounts_dep.smena set ok = 'ok', kol_vo = 7 where id = 500"
+            << "Ваша роль не позволяет изменять записи выработки.";
         QTest::newRow("inspector writes a price")
             << "inspector"
             << "update accounts_dep.norm set price = 13 where o_id = 1"
@@ -290,6 +294,22 @@ private slots:
             << "operator"
             << "select piecework_audit.close_month(2024, 2)"
             << "Закрыть месяц может только администратор или экономист.";
+        QTest::newRow("admin closes a month of a year that is not")
+            << "admin"
+            << "select piecework_audit.close_month(-1, 5)"
+            << "Нет года с номером -1.";
+        QTest::newRow("economist closes a thirteenth month")
+            << "economist"
+            << "select piecework_audit.close_month(2024, 13)"
+            << "Нет месяца с номером 13.";
+        QTest::newRow("admin opens a month without a year")
+            << "admin"
+            << "select piecework_audit.open_month(NULL, 4)"
+            << "Не указан месяц: нужны год и номер месяца.";
+        QTest::newRow("economist opens a month without a number")
+            << "economist"
+            << "select piecework_audit.open_month(2024, NULL)"
+            << "Не указан месяц: нужны год и номер месяца.";
         QTest::newRow("admin adds a record into a closed month")
             << "admin"
             << "insert into accounts_dep.smena(w_id, data, smena) values (101, '2024-01-15', 1)"
@@ -328,6 +348,50 @@ private slots:
             QCOMPARE(e.message(),
                      QStringLiteral("Принимать записи выработки может только контролёр."));
         }
+    }
+
+    // An account outside the groups that was given rights on the reference
+    // books (as accounts made before the groups were) is refused in words, as
+    // it is for the records.
+    void anAccountOutsideTheGroupsWritesNoReferenceBook_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("price") << "update accounts_dep.norm set price = 13 where o_id = 1";
+        QTest::newRow("operation type")
+            << "insert into accounts_dep.vid_oper (vid) values ('Гибка')";
+        QTest::newRow("operation") << "update accounts_dep.oper set naimen = 5 where id = 1";
+        QTest::newRow("product") << "delete from accounts_dep.izdel where id = 2";
+    }
+    void anAccountOutsideTheGroupsWritesNoReferenceBook()
+    {
+        QFETCH(QString, sql);
+        const QString none = m_logins->login("none");
+        const QString books = "accounts_dep.norm, accounts_dep.vid_oper, accounts_dep.oper, "
+                              "accounts_dep.izdel";
+        m_admin.exec(QStringLiteral("grant usage on schema accounts_dep to %1; grant select, "
+                                    "insert, update, delete on %2 to %1; grant usage on all "
+                                    "sequences in schema accounts_dep to %1")
+                         .arg(none, books));
+        const QString before = snapshot(m_admin);
+        QString state;
+        QString shown;
+        {
+            RoleClient client(m_logins->connectionString("none"));
+            try {
+                client.exec(sql);
+            } catch (const db::DatabaseError& e) {
+                state = e.sqlState();
+                shown = ErrorGuard::describe(std::current_exception());
+            }
+        }
+        m_admin.exec(QStringLiteral("revoke all on %2 from %1; revoke usage on all sequences in "
+                                    "schema accounts_dep from %1; revoke usage on schema "
+                                    "accounts_dep from %1")
+                         .arg(none, books));
+        QCOMPARE(state, QStringLiteral("PW001"));
+        QCOMPARE(shown,
+                 QStringLiteral("Учётная запись %1 не может изменять справочники.").arg(none));
+        QCOMPARE(snapshot(m_admin), before);
     }
 
 private:
