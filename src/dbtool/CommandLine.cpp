@@ -24,6 +24,12 @@ const QList<OptionSpec>& specs()
         {{"p", "port"}, "порт сервера (PGPORT)", "PORT"},
         {{"U", "username"}, "администратор сервера (PGUSER)", "USER"},
         {{"d", "dbname"}, "база (PGDATABASE, иначе vesna_dev)", "DBNAME"},
+        {{"sslmode"},
+         "шифрование соединения: disable, prefer, require, verify-ca, verify-full (PGSSLMODE)",
+         "MODE"},
+        {{"sslrootcert"},
+         "файл сертификата центра, которым проверяется сервер (PGSSLROOTCERT)",
+         "FILE"},
         {{"sql-dir"}, "папка с шагами схемы (steps/) и заготовками (stand-ins/)", "DIR"},
         {{"dry-run"}, "напечатать SQL и ничего не выполнять", nullptr},
         {{"with-stand-ins"},
@@ -31,7 +37,7 @@ const QList<OptionSpec>& specs()
          nullptr},
         {{"builtin-login"}, "встроенная учётная запись клиента (sys)", "NAME"},
         {{"builtin-password"},
-         "её пароль при создании (PIECEWORK_BUILTIN_PASSWORD, иначе встроенный)",
+         "её пароль, когда её надо создать (лучше PIECEWORK_BUILTIN_PASSWORD)",
          "PASSWORD"},
         {{"role"}, "user add: роль (admin, economist, inspector, operator)", "ROLE"},
         {{"password-env"}, "user add: переменная окружения с паролем", "VAR"},
@@ -40,7 +46,9 @@ const QList<OptionSpec>& specs()
     return list;
 }
 
-const QStringList connectionOptions{"host", "port", "username", "dbname", "sql-dir", "help"};
+const QStringList connectionOptions{"host",    "port",        "username", "dbname",
+                                    "sslmode", "sslrootcert", "sql-dir",  "help"};
+const QStringList sslModes{"disable", "allow", "prefer", "require", "verify-ca", "verify-full"};
 
 QString longName(const QString& given)
 {
@@ -126,6 +134,14 @@ parse(const QStringList& arguments, const QProcessEnvironment& environment, cons
     options.connection.host = hostName(parser.value(QStringLiteral("host")));
     options.connection.port = parser.value(QStringLiteral("port"));
     options.connection.user = parser.value(QStringLiteral("username"));
+    options.connection.sslMode = parser.value(QStringLiteral("sslmode"));
+    if (parser.isSet(QStringLiteral("sslmode")) && !sslModes.contains(options.connection.sslMode))
+        return usage(QStringLiteral("Неизвестный режим шифрования: %1 (возможны: %2).")
+                         .arg(options.connection.sslMode, sslModes.join(QStringLiteral(", "))));
+    options.connection.sslRootCert = parser.value(QStringLiteral("sslrootcert"));
+    if (!options.connection.sslRootCert.isEmpty())
+        options.connection.sslRootCert =
+            QFileInfo(options.connection.sslRootCert).absoluteFilePath();
     options.connection.database = connection_options::databaseName(
         parser.value(QStringLiteral("dbname")), environment.value(QStringLiteral("PGDATABASE")));
     options.sqlFolder = sql_files::chooseFolder(parser.value(QStringLiteral("sql-dir")),
@@ -139,9 +155,8 @@ parse(const QStringList& arguments, const QProcessEnvironment& environment, cons
         return usage(QStringLiteral("Пустое имя встроенной учётной записи."));
     options.builtinPassword = parser.isSet(QStringLiteral("builtin-password"))
                                   ? parser.value(QStringLiteral("builtin-password"))
-                                  : environment.value(QStringLiteral("PIECEWORK_BUILTIN_PASSWORD"),
-                                                      QString::fromLatin1(defaultBuiltinPassword));
-    if (options.builtinPassword.isEmpty())
+                                  : environment.value(QStringLiteral("PIECEWORK_BUILTIN_PASSWORD"));
+    if (parser.isSet(QStringLiteral("builtin-password")) && options.builtinPassword.isEmpty())
         return usage(QStringLiteral("Пустой пароль встроенной учётной записи."));
     options.userRole = parser.value(QStringLiteral("role"));
     options.passwordVariable = parser.value(QStringLiteral("password-env"));

@@ -32,6 +32,5 @@ parse(const QStringList& arguments, const QProcessEnvironment& environment, cons
 QString helpText();
 
 inline constexpr const char* defaultBuiltinLogin = "sys";
-inline constexpr const char* defaultBuiltinPassword = "qowmzat";
 
 } // namespace command_line

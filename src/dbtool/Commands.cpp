@@ -8,9 +8,9 @@ namespace commands {
 
 namespace {
 
-const std::array<CommandEntry, 4>& table()
+const std::array<CommandEntry, 5>& table()
 {
-    static const std::array<CommandEntry, 4> entries{{
+    static const std::array<CommandEntry, 5> entries{{
         {"install",
          "создать схему цеха в базе (и саму базу, если её нет)",
          {QStringLiteral("dry-run"), QStringLiteral("with-stand-ins"),
@@ -18,6 +18,11 @@ const std::array<CommandEntry, 4>& table()
          0,
          &install},
         {"upgrade", "применить недостающие шаги схемы", {QStringLiteral("dry-run")}, 0, &upgrade},
+        {"adopt",
+         "принять базу, сделанную до этой программы: сверить схему со шагами и записать их",
+         {},
+         0,
+         &adopt},
         {"status", "показать сервер, базу, версию схемы и недостающие шаги", {}, 0, &status},
         {"user",
          "учётные записи: add ИМЯ --role РОЛЬ --password-env ПЕРЕМЕННАЯ, role ИМЯ РОЛЬ, "

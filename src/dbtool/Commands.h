@@ -28,6 +28,7 @@ ExitCode run(const ToolOptions& options, Console& console);
 ExitCode install(const ToolOptions& options, Console& console);
 ExitCode upgrade(const ToolOptions& options, Console& console);
 ExitCode status(const ToolOptions& options, Console& console);
+ExitCode adopt(const ToolOptions& options, Console& console);
 // user add NAME --role ROLE --password-env VAR | role NAME ROLE | remove NAME | list
 ExitCode user(const ToolOptions& options, Console& console);
 

@@ -107,6 +107,17 @@ QString workshopOwner(PgSession& session)
                                         "where nspname = 'accounts_dep'"));
 }
 
+QString builtinAccount(PgSession& session)
+{
+    const QString recorded =
+        session.value(QStringLiteral("select to_regclass('piecework_audit.builtin_account') "
+                                     "is not null"));
+    if (recorded == QStringLiteral("t") || recorded == QStringLiteral("true"))
+        return session.value(
+            QStringLiteral("select login from piecework_audit.builtin_account limit 1"));
+    return workshopOwner(session);
+}
+
 TargetFacts target(const ConnectionOptions& options, const QString& database,
                    PgSession& maintenance)
 {

@@ -50,7 +50,7 @@ ExitCode install(const ToolOptions& options, Console& console)
     InstallRequest request;
     request.database = database;
     request.withStandIns = options.withStandIns;
-    request.owner = options.builtinLogin;
+    request.builtin = options.builtinLogin;
     {
         PgSession maintenance(options.connection, plan::maintenanceDatabase());
         const TargetFacts facts = database_facts::target(options.connection, database, maintenance);
@@ -59,9 +59,19 @@ ExitCode install(const ToolOptions& options, Console& console)
             return ExitCode::Refused;
         }
         request.createDatabase = !facts.exists;
-        if (!database_facts::roleExists(maintenance, request.owner))
-            request.ownerPasswordVerifier =
-                maintenance.passwordVerifier(options.builtinPassword, request.owner);
+        if (!database_facts::roleExists(maintenance, request.builtin)) {
+            // A password every site would share is no password: the
+            // administrator chooses one.
+            if (options.builtinPassword.isEmpty())
+                throw ToolError{
+                    ExitCode::Usage,
+                    QStringLiteral("Учётной записи %1 нет, и для неё не задан пароль: задайте его "
+                                   "в переменной окружения PIECEWORK_BUILTIN_PASSWORD (или "
+                                   "--builtin-password). Ничего не создано.")
+                        .arg(request.builtin)};
+            request.builtinPasswordVerifier =
+                maintenance.passwordVerifier(options.builtinPassword, request.builtin);
+        }
     }
     const QList<PlanBlock> blocks = plan::install(files, request);
     if (options.dryRun) {
@@ -75,10 +85,10 @@ ExitCode install(const ToolOptions& options, Console& console)
                        .arg(files.latestStep())
                        .arg(options.withStandIns ? QStringLiteral(", с заготовками") : QString())
                 << Qt::endl;
-    console.out << (request.ownerPasswordVerifier.isEmpty()
+    console.out << (request.builtinPasswordVerifier.isEmpty()
                         ? QStringLiteral("Учётная запись %1 уже была, её пароль не менялся.")
                         : QStringLiteral("Создана учётная запись %1."))
-                       .arg(request.owner)
+                       .arg(request.builtin)
                 << Qt::endl;
     return ExitCode::Done;
 }

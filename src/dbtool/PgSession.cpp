@@ -29,7 +29,8 @@ PgSession::PgSession(const ConnectionOptions& options, const QString& database)
     : m_database(database)
 {
     const QByteArray host = options.host.toUtf8(), port = options.port.toUtf8(),
-                     user = options.user.toUtf8(), dbname = database.toUtf8();
+                     user = options.user.toUtf8(), dbname = database.toUtf8(),
+                     sslMode = options.sslMode.toUtf8(), sslRootCert = options.sslRootCert.toUtf8();
     std::vector<const char*> keys, values;
     const auto add = [&](const char* key, const QByteArray& value) {
         if (!value.isEmpty()) {
@@ -41,6 +42,8 @@ PgSession::PgSession(const ConnectionOptions& options, const QString& database)
     add("port", port);
     add("user", user);
     add("dbname", dbname);
+    add("sslmode", sslMode);
+    add("sslrootcert", sslRootCert);
     add("client_encoding", QByteArrayLiteral("UTF8"));
     add("fallback_application_name", QByteArrayLiteral("piecework-db"));
     keys.push_back(nullptr);

@@ -8,7 +8,7 @@ namespace plan {
 
 namespace {
 
-QString versionTableDdl(const QString& owner)
+QString versionTableDdl(const QString& builtin)
 {
     return QStringLiteral("CREATE TABLE public.piecework_schema_version (\n"
                           "  step       integer PRIMARY KEY,\n"
@@ -20,17 +20,22 @@ QString versionTableDdl(const QString& owner)
                           "COMMENT ON TABLE public.piecework_schema_version IS "
                           "'Шаги схемы цеха, применённые piecework-db';\n"
                           "GRANT SELECT ON public.piecework_schema_version TO %1;")
-        .arg(sql_text::quoteIdentifier(owner));
+        .arg(sql_text::quoteIdentifier(builtin));
 }
 
-QString stepTexts(const Step& step, const QString& owner)
+QString versionRow(const Step& step)
 {
-    return QStringLiteral("-- шаг %1: %2\n%3\nRESET ROLE;\n"
-                          "INSERT INTO public.piecework_schema_version (step, name, checksum) "
-                          "VALUES (%1, %4, %5);")
+    return QStringLiteral("INSERT INTO public.piecework_schema_version (step, name, checksum) "
+                          "VALUES (%1, %2, %3);")
         .arg(step.number)
-        .arg(step.name, sql_text::withOwner(step.text, owner).trimmed(),
-             sql_text::quoteLiteral(step.name), sql_text::quoteLiteral(step.checksum));
+        .arg(sql_text::quoteLiteral(step.name), sql_text::quoteLiteral(step.checksum));
+}
+
+QString stepTexts(const Step& step, const QString& builtin)
+{
+    return QStringLiteral("-- шаг %1: %2\n%3\n%4")
+        .arg(step.number)
+        .arg(step.name, stepText(step, builtin), versionRow(step));
 }
 
 QString versionGuard(int before)
@@ -49,6 +54,26 @@ QString versionGuard(int before)
 
 } // namespace
 
+QString schemaOwnerAt(int step, const QString& builtin)
+{
+    return step < ownerRoleStep ? builtin : QString::fromLatin1(ownerRole);
+}
+
+QString stepText(const Step& step, const QString& builtin)
+{
+    const sql_text::StepAccounts accounts{schemaOwnerAt(step.number, builtin), builtin};
+    return sql_text::withAccounts(step.text, accounts).trimmed() + QStringLiteral("\nRESET ROLE;");
+}
+
+PlanBlock adopt(const SqlFiles& files, const QString& builtin, int upTo)
+{
+    PlanBlock block{false, true, QStringLiteral("принятие базы"), {versionTableDdl(builtin)}};
+    for (const Step& step : files.steps)
+        if (step.number <= upTo)
+            block.texts.append(versionRow(step));
+    return block;
+}
+
 QString maintenanceDatabase()
 {
     return QStringLiteral("postgres");
@@ -64,30 +89,30 @@ QList<PlanBlock> install(const SqlFiles& files, const InstallRequest& request)
                        {QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8';")
                             .arg(sql_text::quoteIdentifier(request.database))}});
     PlanBlock all{false, true, QStringLiteral("установка"), {}};
-    if (!request.ownerPasswordVerifier.isEmpty())
+    if (!request.builtinPasswordVerifier.isEmpty())
         all.texts.append(QStringLiteral("-- встроенная учётная запись\nCREATE ROLE %1 LOGIN "
                                         "PASSWORD %2;")
-                             .arg(sql_text::quoteIdentifier(request.owner),
-                                  sql_text::quoteLiteral(request.ownerPasswordVerifier)));
+                             .arg(sql_text::quoteIdentifier(request.builtin),
+                                  sql_text::quoteLiteral(request.builtinPasswordVerifier)));
     if (request.withStandIns)
         for (const StandIn& file : files.standIns)
             all.texts.append(
                 QStringLiteral("-- заготовка: %1\n%2").arg(file.fileName, file.text.trimmed()));
-    all.texts.append(versionTableDdl(request.owner));
+    all.texts.append(versionTableDdl(request.builtin));
     for (const Step& step : files.steps)
-        all.texts.append(stepTexts(step, request.owner));
+        all.texts.append(stepTexts(step, request.builtin));
     blocks.append(all);
     return blocks;
 }
 
-QList<PlanBlock> upgrade(const QList<Step>& missing, const QString& owner)
+QList<PlanBlock> upgrade(const QList<Step>& missing, const QString& builtin)
 {
     QList<PlanBlock> blocks;
     for (const Step& step : missing)
         blocks.append({false,
                        true,
                        QStringLiteral("шаг %1").arg(step.number),
-                       {versionGuard(step.number - 1), stepTexts(step, owner)}});
+                       {versionGuard(step.number - 1), stepTexts(step, builtin)}});
     return blocks;
 }
 

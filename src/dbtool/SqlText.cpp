@@ -16,10 +16,12 @@ QString quoteLiteral(const QString& value)
     return QLatin1Char('\'') + doubled + QLatin1Char('\'');
 }
 
-QString withOwner(const QString& stepText, const QString& owner)
+QString withAccounts(const QString& stepText, const StepAccounts& accounts)
 {
     QString text = stepText;
-    return text.replace(QLatin1String(":\"owner\""), quoteIdentifier(owner));
+    return text.replace(QLatin1String(":\"owner\""), quoteIdentifier(accounts.owner))
+        .replace(QLatin1String(":\"builtin\""), quoteIdentifier(accounts.builtin))
+        .replace(QLatin1String(":'builtin'"), quoteLiteral(accounts.builtin));
 }
 
 } // namespace sql_text

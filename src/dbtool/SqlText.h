@@ -8,8 +8,14 @@ namespace sql_text {
 QString quoteIdentifier(const QString& name);
 QString quoteLiteral(const QString& value);
 
-// The steps name the workshop's account as :"owner" (as psql -v owner=... would
-// read them); the tool puts the quoted account name there.
-QString withOwner(const QString& stepText, const QString& owner);
+// The accounts a step names, as psql -v owner=... -v builtin=... would read
+// them: :"owner" the owner of the workshop's schema, :"builtin" and :'builtin'
+// the client's built-in account, as an identifier and as a literal.
+struct StepAccounts {
+    QString owner;
+    QString builtin;
+};
+
+QString withAccounts(const QString& stepText, const StepAccounts& accounts);
 
 } // namespace sql_text

@@ -14,7 +14,7 @@ ExitCode upgrade(const ToolOptions& options, Console& console)
     const SqlFiles files = sql_files::load(options.sqlFolder);
     const QString& database = options.connection.database;
     QList<Step> missing;
-    QString owner;
+    QString builtin;
     int version = 0;
     {
         PgSession session(options.connection, database);
@@ -33,7 +33,7 @@ ExitCode upgrade(const ToolOptions& options, Console& console)
         for (const Step& step : files.steps)
             if (state.missing.contains(step.number))
                 missing.append(step);
-        owner = database_facts::workshopOwner(session);
+        builtin = database_facts::builtinAccount(session);
     }
     if (missing.isEmpty()) {
         console.out << QStringLiteral("База %1 уже в версии схемы %2: изменять нечего.")
@@ -42,7 +42,7 @@ ExitCode upgrade(const ToolOptions& options, Console& console)
                     << Qt::endl;
         return ExitCode::Done;
     }
-    const QList<PlanBlock> blocks = plan::upgrade(missing, owner);
+    const QList<PlanBlock> blocks = plan::upgrade(missing, builtin);
     if (options.dryRun) {
         console.out << plan::text(blocks, database);
         console.err << QStringLiteral("Пробный прогон: ничего не выполнено.") << Qt::endl;

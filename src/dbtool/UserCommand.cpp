@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "DatabaseFacts.h"
 #include "PgSession.h"
 #include "SqlText.h"
 #include "ToolError.h"
@@ -67,16 +68,14 @@ std::optional<QString> roleOf(PgSession& session, const QString& name)
     return std::nullopt;
 }
 
-// The built-in account owns the schema: every workplace of the built-in mode
-// works as it, so it is neither removed nor given another role.
-void refuseSchemaOwner(PgSession& session, const QString& name, const QString& what)
+// Every workplace of the built-in mode works as the built-in account, so it
+// is neither removed nor given another role.
+void refuseBuiltinAccount(PgSession& session, const QString& name, const QString& what)
 {
-    if (session.value(QStringLiteral("select count(*) from pg_namespace where nspowner = (select "
-                                     "oid from pg_roles where rolname = $1)"),
-                      {name}) != QStringLiteral("0"))
-        throw ToolError{ExitCode::Refused,
-                        QStringLiteral("%1 владеет схемой базы (встроенная учётная запись): %2.")
-                            .arg(name, what)};
+    if (database_facts::builtinAccount(session) == name)
+        throw ToolError{
+            ExitCode::Refused,
+            QStringLiteral("%1 — встроенная учётная запись клиента: %2.").arg(name, what)};
 }
 
 QString requiredName(const ToolOptions& options)
@@ -141,7 +140,7 @@ ExitCode changeRole(const ToolOptions& options, Console& console)
                         QStringLiteral("%1 — суперпользователь сервера: для программы он "
                                        "администратор при любой роли, роль не меняется.")
                             .arg(name)};
-    refuseSchemaOwner(session, name, QStringLiteral("её роль не меняется"));
+    refuseBuiltinAccount(session, name, QStringLiteral("её роль не меняется"));
     const QString account = sql_text::quoteIdentifier(name);
     session.run(
         QStringLiteral("REVOKE %1 FROM %2; GRANT %3 TO %2;").arg(allGroups(), account, group));
@@ -158,7 +157,7 @@ ExitCode remove(const ToolOptions& options, Console& console)
         throw ToolError{
             ExitCode::Refused,
             QStringLiteral("%1 не учётная запись программы: она не удалена.").arg(name)};
-    refuseSchemaOwner(session, name, QStringLiteral("она не удалена"));
+    refuseBuiltinAccount(session, name, QStringLiteral("она не удалена"));
     // The history names accounts as text, so their entries outlive them.
     session.run(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2; DROP ROLE %2;")
                     .arg(sql_text::quoteIdentifier(options.connection.database),

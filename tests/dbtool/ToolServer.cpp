@@ -71,6 +71,17 @@ Outcome psql(const QString& database, const QStringList& arguments, const QByteA
                       baseEnvironment(), input);
 }
 
+Outcome psqlAs(const QString& user, const QString& password, const QString& database,
+               const QByteArray& script)
+{
+    QProcessEnvironment environment = baseEnvironment();
+    environment.insert(QStringLiteral("PGPASSWORD"), password);
+    return runProcess(QStringLiteral("psql"),
+                      {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-h",
+                       testdb::host(), "-p", "5432", "-U", user},
+                      environment, script);
+}
+
 QString scalar(const QString& database, const QString& sql)
 {
     const Outcome outcome = psql(database, {QStringLiteral("-c"), sql});

@@ -20,6 +20,9 @@ Outcome toolWithEnvironment(const QStringList& arguments, const QProcessEnvironm
 
 // psql on DATABASE: the rows as "a|b" lines; stdin when given.
 Outcome psql(const QString& database, const QStringList& arguments, const QByteArray& input = {});
+// psql on DATABASE as the login USER with its password, the script on stdin.
+Outcome psqlAs(const QString& user, const QString& password, const QString& database,
+               const QByteArray& script);
 QString scalar(const QString& database, const QString& sql);
 void exec(const QString& database, const QString& sql);
 void load(const QString& database, const QString& file);

@@ -34,25 +34,25 @@ private slots:
         QTest::newRow("defaults") << QStringList{"status"} << none << -1 << "status"
                                   << "vesna_dev"
                                   << ""
-                                  << "qowmzat";
+                                  << "";
         QTest::newRow("PGDATABASE")
             << QStringList{"status"} << QStringList{"PGDATABASE=site"} << -1 << "status"
             << "site"
             << ""
-            << "qowmzat";
+            << "";
         QTest::newRow("-d over PGDATABASE") << QStringList{"upgrade", "-d", "other"}
                                             << QStringList{"PGDATABASE=site"} << -1 << "upgrade"
                                             << "other"
                                             << ""
-                                            << "qowmzat";
+                                            << "";
         QTest::newRow("-h is the host")
             << QStringList{"-h", "/run/pg", "status"} << none << -1 << "status"
             << "vesna_dev"
             << "/run/pg"
-            << "qowmzat";
+            << "";
         QTest::newRow("a relative socket folder")
             << QStringList{"status", "--host", "run/pg"} << none << -1 << "status"
-            << "vesna_dev" << QDir::current().filePath("run/pg") << "qowmzat";
+            << "vesna_dev" << QDir::current().filePath("run/pg") << "";
         QTest::newRow("password from the environment")
             << QStringList{"install"} << QStringList{"PIECEWORK_BUILTIN_PASSWORD=env"} << -1
             << "install"

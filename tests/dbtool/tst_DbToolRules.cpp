@@ -288,7 +288,7 @@ private slots:
 
         request.createDatabase = false;
         request.withStandIns = false;
-        request.ownerPasswordVerifier.clear();
+        request.builtinPasswordVerifier.clear();
         const QString intoExisting = plan::text(plan::install(files, request), request.database);
         QVERIFY(!intoExisting.contains("CREATE DATABASE"));
         QVERIFY(!intoExisting.contains("CREATE ROLE"));

@@ -10,10 +10,11 @@ namespace {
 
 const QString fresh = QStringLiteral("pwdb_fresh");
 const QString firstVersion = QStringLiteral("pwdb_v1");
-const QStringList ownDatabases{"pwdb_fresh",  "pwdb_v1",      "pwdb_hist",     "pwdb_newer",
-                               "pwdb_broken", "pwdb_nothing", "pwdb_partial",  "pwdb_site",
-                               "pwdb_busy",   "pwdb_foreign", "pwdb_oldtable", "pwdb_dry"};
-const QStringList ownRoles{"pwdb_login", "pwdb_site_owner"};
+const QStringList ownDatabases{
+    "pwdb_fresh",    "pwdb_v1",      "pwdb_hist",  "pwdb_newer",         "pwdb_broken",
+    "pwdb_nothing",  "pwdb_partial", "pwdb_site",  "pwdb_busy",          "pwdb_foreign",
+    "pwdb_oldtable", "pwdb_dry",     "pwdb_adopt", "pwdb_adopt_changed", "pwdb_nopass"};
+const QStringList ownRoles{"pwdb_login", "pwdb_site_owner", "pwdb_nopass"};
 
 QString versionOf(const QString& database)
 {
@@ -73,7 +74,7 @@ private slots:
         QCOMPARE(versionOf(fresh), shippedSteps());
         QCOMPARE(scalar(fresh, "select pg_get_userbyid(nspowner) from pg_namespace where "
                                "nspname = 'accounts_dep'"),
-                 QStringLiteral("sys"));
+                 QStringLiteral("piecework_owner"));
         const Outcome status = tool({"status", "-d", fresh});
         QCOMPARE(status.code, 0);
         QVERIFY2(status.out.contains("База: pwdb_fresh\n"), qPrintable(status.out));
@@ -135,6 +136,61 @@ private slots:
         QCOMPARE(tool({"status", "-d", firstVersion}).code, 0);
     }
 
+    // A database of the first release, made before the tool, has no version
+    // table: adopt finds its schema equal to step 1's, records it, and upgrade
+    // brings it to what a fresh install gives.
+    void adoptBringsAFirstReleaseDatabaseForward()
+    {
+        createDatabase("pwdb_adopt");
+        load("pwdb_adopt", PIECEWORK_DBTOOL_FIXTURE);
+        QCOMPARE(tool({"status", "-d", "pwdb_adopt"}).code, 6);
+        QCOMPARE(tool({"upgrade", "-d", "pwdb_adopt"}).code, 3);
+
+        const Outcome adopted = tool({"adopt", "-d", "pwdb_adopt"});
+        QVERIFY2(adopted.code == 0, qPrintable(adopted.err + adopted.out));
+        QVERIFY2(adopted.out.contains("схема совпадает с шагом 1"), qPrintable(adopted.out));
+        QCOMPARE(versionOf("pwdb_adopt"), QStringLiteral("1"));
+        QCOMPARE(scalar("postgres", "select count(*) from pg_database where datname like "
+                                    "'piecework_adopt_%'"),
+                 QStringLiteral("0"));
+
+        const Outcome upgraded = tool({"upgrade", "-d", "pwdb_adopt"});
+        QVERIFY2(upgraded.code == 0, qPrintable(upgraded.err));
+        const QStringList withoutTheTool{"-T", "public.piecework_schema_version"};
+        const auto withoutOperator1 = [](const QString& text) {
+            QStringList lines = text.split('\n');
+            lines.removeIf([](const QString& line) { return line.contains("operator1"); });
+            return lines.join('\n');
+        };
+        SAME_SCHEMA(withoutOperator1(schema("pwdb_adopt", withoutTheTool)),
+                    schema(fresh, withoutTheTool));
+        QCOMPARE(tool({"adopt", "-d", "pwdb_adopt"}).code, 3);
+    }
+
+    // A schema that no step made is not adopted: the tool names where it
+    // differs and leaves the database, and the server's roles, as they were.
+    void adoptRefusesASchemaNoStepMade()
+    {
+        createDatabase("pwdb_adopt_changed");
+        load("pwdb_adopt_changed", PIECEWORK_DBTOOL_FIXTURE);
+        exec("pwdb_adopt_changed", "alter table accounts_dep.smena add column extra integer; "
+                                   "drop index accounts_dep.smena_id_doc");
+        const QString before = schema("pwdb_adopt_changed");
+        const QString roles = scalar("postgres", "select string_agg(rolname, ',' order by "
+                                                 "rolname) from pg_roles");
+        const Outcome refused = tool({"adopt", "-d", "pwdb_adopt_changed"});
+        QCOMPARE(refused.code, 3);
+        QVERIFY2(refused.err.contains("Ближе всего шаг 1"), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains("лишнее в базе: столбец accounts_dep.smena.extra integer"),
+                 qPrintable(refused.err));
+        QVERIFY2(refused.err.contains("нет в базе: индекс CREATE INDEX smena_id_doc"),
+                 qPrintable(refused.err));
+        SAME_SCHEMA(schema("pwdb_adopt_changed"), before);
+        QCOMPARE(scalar("postgres", "select string_agg(rolname, ',' order by rolname) from "
+                                    "pg_roles"),
+                 roles);
+    }
+
     void aNewerDatabaseIsRefused()
     {
         dropDatabase("pwdb_newer");
@@ -194,13 +250,34 @@ private slots:
         step.write("SELECT 1 / 0;\n");
         step.close();
         dropDatabase("pwdb_nothing");
+        QProcessEnvironment password;
+        password.insert("PIECEWORK_BUILTIN_PASSWORD", "login-secret");
         const Outcome failed = tool({"install", "--with-stand-ins", "--sql-dir", broken.path(),
-                                     "-d", "pwdb_nothing", "--builtin-login", "pwdb_login"});
+                                     "-d", "pwdb_nothing", "--builtin-login", "pwdb_login"},
+                                    password);
         QCOMPARE(failed.code, 1);
         QVERIFY2(failed.err.contains("ничего не создано") && failed.err.contains("broken"),
                  qPrintable(failed.err));
         QVERIFY(!databaseExists("pwdb_nothing"));
         QVERIFY(!roleExists("pwdb_login"));
+    }
+
+    // No password every site would share: an account to make without one is
+    // refused on the command line's terms, and nothing is made.
+    void installWithoutAPasswordMakesNoAccount()
+    {
+        dropDatabase("pwdb_nopass");
+        const Outcome refused = tool(
+            {"install", "--with-stand-ins", "-d", "pwdb_nopass", "--builtin-login", "pwdb_nopass"});
+        QCOMPARE(refused.code, 2);
+        QVERIFY2(refused.err.contains("PIECEWORK_BUILTIN_PASSWORD") &&
+                     refused.err.contains("Ничего не создано"),
+                 qPrintable(refused.err));
+        QVERIFY(!databaseExists("pwdb_nopass"));
+        QVERIFY(!roleExists("pwdb_nopass"));
+        const Outcome dry = tool({"install", "--with-stand-ins", "--dry-run", "-d", "pwdb_nopass",
+                                  "--builtin-login", "pwdb_nopass"});
+        QCOMPARE(dry.code, 2);
     }
 
     void installWithoutStandInsNamesWhatIsMissing_data()
@@ -268,7 +345,7 @@ private slots:
         QCOMPARE(scalar("pwdb_site", "select string_agg(nspname || ' ' || "
                                      "pg_get_userbyid(nspowner), ', ' order by nspname) from "
                                      "pg_namespace where nspname in ('accounts_dep', 'mnf_doc')"),
-                 QStringLiteral("accounts_dep pwdb_site_owner, mnf_doc vesna_admin"));
+                 QStringLiteral("accounts_dep piecework_owner, mnf_doc vesna_admin"));
         QProcessEnvironment login;
         login.insert("PGHOST", testdb::host());
         login.insert("PGUSER", "pwdb_site_owner");

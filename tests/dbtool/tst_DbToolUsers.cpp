@@ -176,9 +176,10 @@ private slots:
         QTest::newRow("remove an account of nobody's role")
             << QStringList{"user", "remove", "vesna_admin"} << 3 << "не учётная запись программы";
         QTest::newRow("remove the built-in account")
-            << QStringList{"user", "remove", "sys"} << 3 << "владеет схемой";
+            << QStringList{"user", "remove", "sys"} << 3 << "встроенная учётная запись клиента";
         QTest::newRow("another role for the built-in account")
-            << QStringList{"user", "role", "sys", "operator"} << 3 << "владеет схемой";
+            << QStringList{"user", "role", "sys", "operator"} << 3
+            << "встроенная учётная запись клиента";
         QTest::newRow("another role for a superuser")
             << QStringList{"user", "role", "vesna_admin", "operator"} << 3
             << "суперпользователь сервера";
