@@ -27,7 +27,8 @@ std::optional<QString> refusal(const TargetFacts& facts, bool withStandIns)
     if (facts.hasWorkshopSchema)
         return QStringLiteral("В базе %1 уже есть схема accounts_dep, но нет таблицы версий "
                               "этой программы: схему сделали иначе, и установка её не "
-                              "перезаписывает.")
+                              "перезаписывает. База первой версии программы принимается "
+                              "командой piecework-db adopt.")
             .arg(db);
     if (withStandIns) {
         if (facts.userObjects.isEmpty())

@@ -11,7 +11,8 @@ QString notInstalled(const QString& database, VersionTable table)
                               "программа; база не тронута.")
             .arg(database);
     return QStringLiteral("В базе %1 схема цеха не установлена (нет таблицы версий): сначала "
-                          "piecework-db install.")
+                          "piecework-db install (или piecework-db adopt, если схема цеха в ней "
+                          "уже есть, сделанная первой версией программы).")
         .arg(database);
 }
 
