@@ -83,8 +83,6 @@ CREATE TABLE piecework_audit.builtin_account (
 );
 ALTER TABLE piecework_audit.builtin_account OWNER TO piecework_history;
 INSERT INTO piecework_audit.builtin_account VALUES (:'builtin');
-GRANT SELECT ON piecework_audit.builtin_account
-  TO piecework_admin, piecework_economist, piecework_inspector, piecework_operator;
 
 -- What each group does, and nothing more.
 REVOKE ALL ON accounts_dep.smena, accounts_dep.smena_gds_use, accounts_dep.person_temp,

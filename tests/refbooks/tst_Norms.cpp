@@ -185,11 +185,13 @@ private slots:
         norms().prepareFor(3);
         norms().show();
         QVERIFY(typeInto(0, NormTableModel::PrizeColumn, "77"));
-        // The built-in account reads through its own grant and its group's.
-        m_admin.exec("revoke select on accounts_dep.norm from sys, piecework_admin");
+        // The built-in account reads through its group.
+        m_admin.exec("revoke select on accounts_dep.norm from piecework_admin");
         m_admin.exec("grant select (id, o_id) on accounts_dep.norm to sys");
-        const auto restore = qScopeGuard(
-            [this] { m_admin.exec("grant select on accounts_dep.norm to sys, piecework_admin"); });
+        const auto restore = qScopeGuard([this] {
+            m_admin.exec("revoke select (id, o_id) on accounts_dep.norm from sys");
+            m_admin.exec("grant select on accounts_dep.norm to piecework_admin");
+        });
         const QRect target =
             grid().visualRect(grid().model()->index(1, NormTableModel::NormaColumn));
         QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, target.center());
