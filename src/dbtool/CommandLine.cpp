@@ -41,6 +41,7 @@ const QList<OptionSpec>& specs()
          "PASSWORD"},
         {{"role"}, "user add: роль (admin, economist, inspector, operator)", "ROLE"},
         {{"password-env"}, "user add: переменная окружения с паролем", "VAR"},
+        {{"to"}, "restore: новая или пустая база, в которую восстановить копию", "NAME"},
         {{"help"}, "эта справка", nullptr},
     };
     return list;
@@ -160,6 +161,7 @@ parse(const QStringList& arguments, const QProcessEnvironment& environment, cons
         return usage(QStringLiteral("Пустой пароль встроенной учётной записи."));
     options.userRole = parser.value(QStringLiteral("role"));
     options.passwordVariable = parser.value(QStringLiteral("password-env"));
+    options.restoreTarget = parser.value(QStringLiteral("to"));
     return options;
 }
 

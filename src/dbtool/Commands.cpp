@@ -8,9 +8,9 @@ namespace commands {
 
 namespace {
 
-const std::array<CommandEntry, 5>& table()
+const std::array<CommandEntry, 8>& table()
 {
-    static const std::array<CommandEntry, 5> entries{{
+    static const std::array<CommandEntry, 8> entries{{
         {"install",
          "создать схему цеха в базе (и саму базу, если её нет)",
          {QStringLiteral("dry-run"), QStringLiteral("with-stand-ins"),
@@ -23,6 +23,21 @@ const std::array<CommandEntry, 5>& table()
          {},
          0,
          &adopt},
+        {"backup",
+         "FILE: копия базы (pg_dump) и опись рядом с ней (FILE.manifest.json)",
+         {},
+         1,
+         &backup},
+        {"restore",
+         "FILE --to ИМЯ: восстановить копию в новую или пустую базу и сверить с описью",
+         {QStringLiteral("to")},
+         1,
+         &restore},
+        {"verify",
+         "FILE: восстановить копию в проверочную базу, сверить и удалить",
+         {},
+         1,
+         &verify},
         {"status", "показать сервер, базу, версию схемы и недостающие шаги", {}, 0, &status},
         {"user",
          "учётные записи: add ИМЯ --role РОЛЬ --password-env ПЕРЕМЕННАЯ, role ИМЯ РОЛЬ, "

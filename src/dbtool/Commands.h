@@ -29,6 +29,10 @@ ExitCode install(const ToolOptions& options, Console& console);
 ExitCode upgrade(const ToolOptions& options, Console& console);
 ExitCode status(const ToolOptions& options, Console& console);
 ExitCode adopt(const ToolOptions& options, Console& console);
+// backup FILE | restore FILE --to NAME | verify FILE
+ExitCode backup(const ToolOptions& options, Console& console);
+ExitCode restore(const ToolOptions& options, Console& console);
+ExitCode verify(const ToolOptions& options, Console& console);
 // user add NAME --role ROLE --password-env VAR | role NAME ROLE | remove NAME | list
 ExitCode user(const ToolOptions& options, Console& console);
 

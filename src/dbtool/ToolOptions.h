@@ -17,4 +17,5 @@ struct ToolOptions {
     QString builtinPassword;
     QString userRole;         // user add --role
     QString passwordVariable; // user add --password-env: the variable holding the password
+    QString restoreTarget;    // restore --to: the new database
 };
