@@ -1,6 +1,8 @@
 #include "LoginSession.h"
 #include "TestDatabase.h"
+#include "app/StartupConnection.h"
 #include "core/ErrorLog.h"
+#include "db/Query.h"
 
 #include <QFile>
 #include <QLabel>
@@ -158,6 +160,42 @@ private slots:
         QVERIFY(seen.exit);
         QCOMPARE(seen.okParameter, QStringLiteral("ta"));
         QCOMPARE(s.journal.CurrentShift, 1);
+    }
+
+    // The connection at start and every login's give up on another session's
+    // lock after five seconds, so an operator is told rather than left waiting.
+    void everySessionGivesUpOnALockAfterFiveSeconds_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("start") << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("built-in account") << ""
+                                          << ""
+                                          << "petrov"
+                                          << "x";
+        QTest::newRow("personal account") << testdb::host() << "vesna_dev"
+                                          << "operator1"
+                                          << "operator1-pw";
+    }
+    void everySessionGivesUpOnALockAfterFiveSeconds()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        Session s(server, database);
+        s.app.data.ADO_DB.close();
+        QVERIFY(openStartupConnection(s.app.context, server, database));
+        if (!login.isEmpty())
+            QVERIFY(s.logIn(login, password).shown);
+        db::Query setting(s.app.data.ADO_DB, "show lock_timeout");
+        setting.open();
+        QCOMPARE(setting.valueAt(0, 0).toString(), QStringLiteral("5s"));
     }
 
     void closingTheLoginWindowEndsTheProgram()
