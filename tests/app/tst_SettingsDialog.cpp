@@ -402,6 +402,30 @@ private slots:
         QVERIFY(!QFile::exists(run.file()));
     }
 
+    // Saved in the login window, another server or database shows above its
+    // fields at once: it is where "Вход" connects next.
+    void loginWindowNamesTheSavedServer()
+    {
+        Run run;
+        run.app.connectAsSys();
+        JournalWindow journal(run.app.context);
+        LoginWindow login(run.app.context, journal, {}, {});
+        login.show();
+        QCOMPARE(login.Label3->text(), "Сервер: " + testdb::host() + ", БД: vesna_dev");
+        whileModal(
+            *login.Settings,
+            [&] {
+                Fields f = testServer();
+                f.server = "db.plant";
+                f.database = "vesna_prod";
+                fill(*login.Settings, f);
+                login.Settings->ButtonSave->click();
+            },
+            [&] { login.ButtonSettings->click(); });
+        QVERIFY(run.app.messages.errors.isEmpty());
+        QCOMPARE(login.Label3->text(), QStringLiteral("Сервер: db.plant, БД: vesna_prod"));
+    }
+
     void startupFollowsTheCommandLine()
     {
         Run run;
