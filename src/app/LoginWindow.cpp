@@ -135,15 +135,23 @@ void LoginWindow::FormActivate()
         m_activationCheck();
     if (m_ctx.lifetime.isTerminated())
         return;
-    Label3->setText(QStringLiteral("Сервер: ") + m_serverArgument + QStringLiteral(", БД: ") +
-                    m_databaseArgument);
+    showServerInUse();
     setWindowTitle(QStringLiteral("Авторизация (build: ") + m_ctx.stamp.text() + u')');
+}
+
+void LoginWindow::showServerInUse()
+{
+    const db::ConnectionParams used =
+        db::startupConnection(m_ctx.config.connection, m_serverArgument, m_databaseArgument);
+    Label3->setText(QStringLiteral("Сервер: ") + used.server + QStringLiteral(", БД: ") +
+                    used.database);
 }
 
 void LoginWindow::ButtonSettingsClick()
 {
     Settings->prepare();
-    Settings->exec();
+    if (Settings->exec() == QDialog::Accepted)
+        showServerInUse();
 }
 
 void LoginWindow::Button1Click()
@@ -159,23 +167,26 @@ void LoginWindow::Button1Click()
 
     const db::AccountMode mode = m_ctx.config.accountMode(m_serverArgument, m_databaseArgument);
     db::Connection& connection = m_ctx.data.ADO_DB;
+    db::ConnectionParams params =
+        db::loginConnection(m_ctx.config.connection, m_serverArgument, m_databaseArgument, mode,
+                            m_journal.LoginName, m_journal.LoginPassword);
+    // The history names whoever typed the service code, when a name was typed.
+    if (serviceCode && !Edit1->text().trimmed().isEmpty())
+        params.applicationName = Edit1->text().trimmed();
     try {
-        db::ConnectionParams params =
-            db::loginConnection(m_ctx.config.connection, m_serverArgument, m_databaseArgument, mode,
-                                m_journal.LoginName, m_journal.LoginPassword);
-        // The history names whoever typed the service code, when a name was typed.
-        if (serviceCode && !Edit1->text().trimmed().isEmpty())
-            params.applicationName = Edit1->text().trimmed();
         connection.close();
         connection.setConnectionString(db::buildConnectionString(params));
         connection.open();
     } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        const QString cause = ErrorGuard::describe(error);
+        const QString detail = ErrorGuard::technicalDetail(error);
         m_ctx.guard.record(QStringLiteral("Вход не выполнен (пользователь: ") +
-                           m_journal.LoginName + QStringLiteral("): ") +
-                           ErrorGuard::describe(std::current_exception()));
+                           m_journal.LoginName + QStringLiteral("): ") + cause +
+                           (detail.isEmpty() ? QString() : u'\n' + detail));
         m_ctx.messages.showError(QStringLiteral("Подключение к БД отсутсвует (сервер: ") +
-                                 m_serverArgument + QStringLiteral(", БД: ") + m_databaseArgument +
-                                 u')');
+                                 params.server + QStringLiteral(", БД: ") + params.database +
+                                 QStringLiteral(")\n") + cause);
         m_ctx.lifetime.terminate(1);
         return;
     }
@@ -188,8 +199,8 @@ void LoginWindow::Button1Click()
         m_ctx.messages.showNote(role.note, QStringLiteral("Вход"));
     hide();
     if (role.captionNamesUser) {
-        m_journal.setWindowTitle(QStringLiteral("Табель (Сервер: ") + m_serverArgument +
-                                 QStringLiteral(", БД: ") + m_databaseArgument +
+        m_journal.setWindowTitle(QStringLiteral("Табель (Сервер: ") + params.server +
+                                 QStringLiteral(", БД: ") + params.database +
                                  QStringLiteral(", пользователь: ") + m_journal.LoginName + u')');
     }
     m_journal.exec();

@@ -45,6 +45,8 @@ protected:
 
 private:
     void activate();
+    // The server and database the next login connects to, above the fields.
+    void showServerInUse();
 
     AppContext& m_ctx;
     JournalWindow& m_journal;

@@ -192,6 +192,7 @@ void SettingsDialog::ButtonSaveClick()
     }
     m_ctx.config.connection = entered;
     m_ctx.config.accounts = changed.accounts;
+    m_ctx.config.firstStart = false;
     accept();
 }
 

@@ -6,9 +6,24 @@
 #include "core/MessageService.h"
 #include "db/ConnectionString.h"
 
+namespace {
+// True when the operator saved the settings, which then serve the next attempt.
+bool settingsSaved(AppContext& context, const QString& serverArgument,
+                   const QString& databaseArgument)
+{
+    SettingsDialog settings(context, serverArgument, databaseArgument);
+    settings.prepare();
+    return settings.exec() == QDialog::Accepted;
+}
+} // namespace
+
 bool openStartupConnection(AppContext& context, const QString& serverArgument,
                            const QString& databaseArgument)
 {
+    // A new workplace has never been told its server: it is asked for before
+    // any attempt, rather than after one on a server that is not the site's.
+    if (context.config.firstStart && !settingsSaved(context, serverArgument, databaseArgument))
+        return false;
     db::Connection& connection = context.data.ADO_DB;
     for (;;) {
         try {
@@ -28,9 +43,7 @@ bool openStartupConnection(AppContext& context, const QString& serverArgument,
                     QStringLiteral("Ошибка")))
                 return false;
         }
-        SettingsDialog settings(context, serverArgument, databaseArgument);
-        settings.prepare();
-        if (settings.exec() != QDialog::Accepted)
+        if (!settingsSaved(context, serverArgument, databaseArgument))
             return false;
     }
 }

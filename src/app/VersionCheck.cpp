@@ -50,11 +50,24 @@ void VersionCheck::CheckProgramVersion()
     m_outageShown = false;
 }
 
+bool VersionCheck::mayWriteStamp(bool rowPresent)
+{
+    const QString privilege = rowPresent ? QStringLiteral("UPDATE") : QStringLiteral("INSERT");
+    db::Query allowed(m_ctx.data.ADO_DB,
+                      QStringLiteral("select case when has_table_privilege('accounts_dep.ver', "
+                                     "'%1') then 1 else 0 end as allowed")
+                          .arg(privilege));
+    allowed.open();
+    return allowed.integer(QStringLiteral("allowed")) == 1;
+}
+
 void VersionCheck::compareStamps()
 {
     const BuildStamp own = m_ctx.stamp;
     const Stamp stored = readStamp();
-    if (own.isNewerThan({stored.date, stored.time})) {
+    // Only the account that stamps releases may write the table; any other
+    // account's session compares without writing.
+    if (own.isNewerThan({stored.date, stored.time}) && mayWriteStamp(stored.present)) {
         // The table holds one row: the first one is edited, or created when missing.
         db::Command write(
             m_ctx.data.ADO_DB,

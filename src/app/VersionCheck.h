@@ -7,7 +7,8 @@
 struct AppContext;
 
 // Makes sure no client keeps running once a newer build has started against
-// the database: the newest build's stamp is kept in accounts_dep.ver.
+// the database: the newest build's stamp is kept in accounts_dep.ver, written
+// by the sessions that may write it.
 class VersionCheck {
 public:
     // `startExitTimer` arms the timer that ends the program even when nobody
@@ -23,6 +24,9 @@ private:
         int time = 0;
     };
     Stamp readStamp();
+    // Whether this session may write the stamp: update the row, or insert it
+    // when the table is empty.
+    bool mayWriteStamp(bool rowPresent);
     void compareStamps();
 
     AppContext& m_ctx;

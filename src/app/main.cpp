@@ -1,3 +1,4 @@
+#include "DisplayCheck.h"
 #include "EarlyRequest.h"
 #include "ProgramWindows.h"
 #include "StartupConnection.h"
@@ -23,6 +24,10 @@ int main(int argc, char* argv[])
                                               programBuildStamp().text());
         std::fputs(text.toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (!graphicalDisplayFound(argc, argv)) {
+        std::fputs(noDisplayText().toLocal8Bit().constData(), stderr);
+        return 1;
     }
 
     GuardedApplication app(argc, argv);

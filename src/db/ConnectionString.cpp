@@ -66,14 +66,18 @@ QString buildConnectionString(const ConnectionParams& params)
     QStringList libpqOptions;
     if (!params.sslRootCert.isEmpty())
         libpqOptions << QStringLiteral("sslrootcert=") + libpqValue(params.sslRootCert);
+    QStringList serverOptions;
     if (!params.applicationName.isEmpty()) {
         libpqOptions << QStringLiteral("application_name=") + libpqValue(params.applicationName);
         // The server keeps only ASCII of an application name; the history reads
         // the login from this setting, Cyrillic and all.
-        libpqOptions << QStringLiteral("options=") +
-                            libpqValue(QStringLiteral("-c piecework.login=") +
-                                       serverOptionValue(params.applicationName));
+        serverOptions << QStringLiteral("-c piecework.login=") +
+                             serverOptionValue(params.applicationName);
     }
+    if (params.lockTimeoutMs > 0)
+        serverOptions << QStringLiteral("-c lock_timeout=") + QString::number(params.lockTimeoutMs);
+    if (!serverOptions.isEmpty())
+        libpqOptions << QStringLiteral("options=") + libpqValue(serverOptions.join(u' '));
     if (!libpqOptions.isEmpty())
         s += QStringLiteral("pqopt=") + connectionValue(libpqOptions.join(u' ')) + u';';
     s += QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"
@@ -102,6 +106,7 @@ ConnectionParams startupConnection(const ConnectionParams& configured,
         params.database = databaseArgument;
     }
     params.applicationName = QString::fromLatin1(startupApplicationName);
+    params.lockTimeoutMs = clientLockTimeoutMs;
     return params;
 }
 

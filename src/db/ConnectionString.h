@@ -30,7 +30,15 @@ struct ConnectionParams {
     // session's application_name (ASCII only on the server) and its setting
     // piecework.login (as typed). Empty leaves the driver's name and no setting.
     QString applicationName{};
+    // How long a statement waits for another session's lock before the server
+    // cancels it (SQLSTATE 55P03), in milliseconds; 0 waits as long as the
+    // server's own setting says.
+    int lockTimeoutMs = 0;
 };
+
+// The lock wait of the program's own sessions: an operator who meets a record
+// another operator holds is told so in seconds instead of facing a frozen window.
+inline constexpr int clientLockTimeoutMs = 5000;
 
 // The application name of the connection opened before anyone logs in.
 inline constexpr const char* startupApplicationName = "piecework";
@@ -52,7 +60,7 @@ ConnectionParams builtInConnection(const QString& server);
 // The connection opened at start, before anyone logs in: the built-in account
 // on the server and database the command line names, or on the configured ones
 // when the command line names none. Port and encryption stay configured; the
-// session is named "piecework".
+// session is named "piecework" and waits for a lock at most clientLockTimeoutMs.
 ConnectionParams startupConnection(const ConnectionParams& configured,
                                    const QString& serverArgument, const QString& databaseArgument);
 
@@ -65,7 +73,8 @@ enum class AccountMode {
 // The connection of a login: in personal mode the typed account, otherwise the
 // configured built-in account; on the command line's server and database when
 // it names both, else on the configured ones. The session carries the login's
-// name as its application name (the account's when no name was typed).
+// name as its application name (the account's when no name was typed) and
+// the lock wait of the connection at start.
 ConnectionParams loginConnection(const ConnectionParams& configured, const QString& serverArgument,
                                  const QString& databaseArgument, AccountMode mode,
                                  const QString& login, const QString& password);

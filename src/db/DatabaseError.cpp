@@ -28,6 +28,20 @@ QString serverRefusalText(const QString& driverText)
     return driverText;
 }
 
+QString lockNotAvailableText()
+{
+    return QStringLiteral("Данные заняты другим оператором, повторите действие.");
+}
+
+DatabaseError statementError(const QString& sqlState, const QString& driverText)
+{
+    if (sqlState == QLatin1String(serverRefusalState))
+        return DatabaseError(serverRefusalText(driverText), sqlState, driverText);
+    if (sqlState == QLatin1String(lockNotAvailableState))
+        return DatabaseError(lockNotAvailableText(), sqlState, driverText);
+    return DatabaseError(driverText, sqlState);
+}
+
 ConversionError::ConversionError(const QString& message, const QString& detail)
     : std::runtime_error(message.toStdString())
     , m_message(message)

@@ -61,6 +61,17 @@ inline constexpr const char* serverRefusalState = "PW001";
 // ("ERROR:", the driver's prefixes, the CONTEXT of where it was raised).
 QString serverRefusalText(const QString& driverText);
 
+// The statement waited for another session's lock longer than the session's
+// lock timeout, or asked for a lock without waiting, and was cancelled.
+inline constexpr const char* lockNotAvailableState = "55P03";
+// What the operator reads then, alone.
+QString lockNotAvailableText();
+
+// A failed statement as the error to throw. The program's refusals and a lock
+// not granted read as one plain sentence, the driver's text kept as the detail
+// for the log; any other error carries the driver's text as its message.
+DatabaseError statementError(const QString& sqlState, const QString& driverText);
+
 // A value of a field that cannot be read as the requested type
 // (for example a person's code that is not a whole number).
 class ConversionError : public std::runtime_error {

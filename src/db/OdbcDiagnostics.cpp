@@ -43,10 +43,7 @@ QString odbcDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
 DatabaseError odbcError(SQLSMALLINT handleType, SQLHANDLE handle)
 {
     const Diagnostics diagnostics = readDiagnostics(handleType, handle);
-    if (diagnostics.state == QLatin1String(serverRefusalState))
-        return DatabaseError(serverRefusalText(diagnostics.text), diagnostics.state,
-                             diagnostics.text);
-    return DatabaseError(diagnostics.text, diagnostics.state);
+    return statementError(diagnostics.state, diagnostics.text);
 }
 
 } // namespace db

@@ -62,6 +62,17 @@ private slots:
         }
     }
 
+    // Only a missing file makes a first start; a file without the connection
+    // keys is a workplace that keeps the defaults on purpose.
+    void firstStartIsAMissingFile()
+    {
+        QVERIFY(AppConfig::load(m_dir.filePath("never-written.ini")).firstStart);
+        const QString empty = m_dir.filePath("empty.ini");
+        writeFile(empty, "");
+        QVERIFY(!AppConfig::load(empty).firstStart);
+        QVERIFY(!AppConfig().firstStart);
+    }
+
     void savedSettingsReadBackAndOtherKeysStay()
     {
         const QString path = m_dir.filePath("round-trip.ini");

@@ -1,6 +1,8 @@
 #include "LoginSession.h"
 #include "TestDatabase.h"
+#include "app/StartupConnection.h"
 #include "core/ErrorLog.h"
+#include "db/Query.h"
 
 #include <QFile>
 #include <QLabel>
@@ -15,11 +17,30 @@ class TestLogin : public QObject {
 private slots:
     void initTestCase() { testdb::Admin().reset(); }
 
-    void activationShowsArgumentsAndBuildStamp()
+    // The server and database the login connects to: the command line's when
+    // it names both, else those of the settings.
+    void activationShowsTheServerInUseAndBuildStamp_data()
     {
-        Session s("srv", "");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("shown");
+        const QString configured = "Сервер: " + testdb::host() + ", БД: vesna_dev";
+        QTest::newRow("settings") << ""
+                                  << "" << configured;
+        QTest::newRow("server only") << "srv"
+                                     << "" << configured;
+        QTest::newRow("command line") << "srv"
+                                      << "vesna_prod"
+                                      << "Сервер: srv, БД: vesna_prod";
+    }
+    void activationShowsTheServerInUseAndBuildStamp()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        QFETCH(QString, shown);
+        Session s(server, database);
         s.login.FormActivate();
-        QCOMPARE(s.login.Label3->text(), QStringLiteral("Сервер: srv, БД: "));
+        QCOMPARE(s.login.Label3->text(), shown);
         QCOMPARE(s.login.windowTitle(), QStringLiteral("Авторизация (build: 20240101.3600)"));
         QCOMPARE(s.login.Edit2->echoMode(), QLineEdit::Password);
         QVERIFY(s.login.Button1->isDefault());
@@ -45,8 +66,10 @@ private slots:
         Session s(server, database);
         const JournalSeen seen = s.logIn("  petrov ", " any-password ");
         QVERIFY(seen.shown);
-        QCOMPARE(seen.caption, QStringLiteral("Табель (Сервер: %1, БД: %2, пользователь: petrov)")
-                                   .arg(server, database));
+        // One argument alone does not win over the settings.
+        QCOMPARE(seen.caption,
+                 QStringLiteral("Табель (Сервер: %1, БД: vesna_dev, пользователь: petrov)")
+                     .arg(testdb::host()));
         QCOMPARE(s.journal.LoginPassword, QStringLiteral("any-password"));
         QVERIFY(s.app.messages.errors.isEmpty());
         QVERIFY(s.app.data.ADO_DB.connectionString().contains("UID=sys;PWD=qowmzat;"));
@@ -54,9 +77,22 @@ private slots:
         QCOMPARE(s.app.lifetime.exitCode(), 0);
     }
 
+    // The message names the server and database tried, and the server's
+    // reason below it; personal accounts from the command line or the settings.
+    void wrongPasswordEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("command line") << testdb::host() << "vesna_dev";
+        QTest::newRow("settings") << ""
+                                  << "";
+    }
     void wrongPasswordEndsTheProgram()
     {
-        Session s(testdb::host(), "vesna_dev");
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        Session s(server, database);
+        s.app.context.config.accounts = db::AccountMode::Personal;
         QTemporaryDir state;
         ErrorLog log(state.filePath("errors.log"));
         s.app.context.guard.setLog(&log);
@@ -64,12 +100,17 @@ private slots:
         QVERIFY(!seen.shown);
         QCOMPARE(s.app.messages.errors.size(), 1);
         QCOMPARE(s.app.messages.errors[0].title, QStringLiteral("Ошибка"));
-        QCOMPARE(s.app.messages.errors[0].text,
-                 QStringLiteral("Подключение к БД отсутсвует (сервер: %1, БД: vesna_dev)")
-                     .arg(testdb::host()));
+        const QString shown = s.app.messages.errors[0].text;
+        const QString head =
+            QStringLiteral("Подключение к БД отсутсвует (сервер: %1, БД: vesna_dev)\n"
+                           "Сервер не принял имя пользователя или пароль.\n")
+                .arg(testdb::host());
+        QVERIFY2(shown.startsWith(head), qPrintable(shown));
+        QVERIFY2(shown.contains("password authentication failed"), qPrintable(shown));
         QVERIFY(s.app.lifetime.isTerminated());
+        QCOMPARE(s.app.lifetime.exitCode(), 1);
         QVERIFY(!s.app.data.ADO_DB.isOpen());
-        // The failure is logged with the server's reason, which the message box leaves out.
+        // The failure is logged with the login and the server's reason.
         QFile logged(log.filePath());
         QVERIFY(logged.open(QIODevice::ReadOnly));
         const QString entry = QString::fromUtf8(logged.readAll());
@@ -130,19 +171,17 @@ private slots:
                                                   // reports shifts dayOff refresh date grid
         const QList<bool> all{true, true, true, true, true, true,
                               true, true, true, true, true, true};
-        QTest::newRow("restricted operator") << "otk3"
-                                             << "Табель (Сервер: , БД: , пользователь: otk3)"
+        const QString inUse = "Табель (Сервер: " + testdb::host() + ", БД: vesna_dev, ";
+        QTest::newRow("restricted operator") << "otk3" << inUse + "пользователь: otk3)"
                                              << QList<bool>{false, false, false, true, false, false,
                                                             false, true,  true,  true, true,  true};
-        QTest::newRow("administrator") << "sys"
-                                       << "Табель (Сервер: , БД: , пользователь: sys)" << all;
+        QTest::newRow("administrator") << "sys" << inUse + "пользователь: sys)" << all;
         QTest::newRow("economist trimmed")
             << " econom "
             << "Табель" << QList<bool>{false, false, false, false, false, false,
                                        true,  false, false, false, false, false};
         QTest::newRow("capital letter is an operator")
-            << "Econom"
-            << "Табель (Сервер: , БД: , пользователь: Econom)"
+            << "Econom" << inUse + "пользователь: Econom)"
             << QList<bool>{true, true, true, false, true, true, true, true, true, true, true, true};
     }
     void rolesApplyToTheJournal()
@@ -158,6 +197,42 @@ private slots:
         QVERIFY(seen.exit);
         QCOMPARE(seen.okParameter, QStringLiteral("ta"));
         QCOMPARE(s.journal.CurrentShift, 1);
+    }
+
+    // The connection at start and every login's give up on another session's
+    // lock after five seconds, so an operator is told rather than left waiting.
+    void everySessionGivesUpOnALockAfterFiveSeconds_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("start") << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("built-in account") << ""
+                                          << ""
+                                          << "petrov"
+                                          << "x";
+        QTest::newRow("personal account") << testdb::host() << "vesna_dev"
+                                          << "operator1"
+                                          << "operator1-pw";
+    }
+    void everySessionGivesUpOnALockAfterFiveSeconds()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        Session s(server, database);
+        s.app.data.ADO_DB.close();
+        QVERIFY(openStartupConnection(s.app.context, server, database));
+        if (!login.isEmpty())
+            QVERIFY(s.logIn(login, password).shown);
+        db::Query setting(s.app.data.ADO_DB, "show lock_timeout");
+        setting.open();
+        QCOMPARE(setting.valueAt(0, 0).toString(), QStringLiteral("5s"));
     }
 
     void closingTheLoginWindowEndsTheProgram()

@@ -1,3 +1,4 @@
+#include "core/ErrorGuard.h"
 #include "core/OperatorMessage.h"
 #include "db/DatabaseError.h"
 
@@ -76,6 +77,9 @@ private slots:
         QTest::newRow("the server's refusal of a rule is its own headline")
             << "PW001"
             << "Принимать записи выработки может только контролёр." << QString();
+        QTest::newRow("a lock not granted is worded by the data layer")
+            << "55P03"
+            << "Данные заняты другим оператором, повторите действие." << QString();
         QTest::newRow("deadlock")
             << "40P01"
             << "deadlock detected"
@@ -115,6 +119,49 @@ private slots:
         QFETCH(QString, driverText);
         QFETCH(QString, plain);
         QCOMPARE(db::serverRefusalText(driverText), plain);
+    }
+
+    // How a failed statement reaches the operator, from the driver's words to
+    // the error display, and what only the log keeps.
+    void failedStatementReadsAsTheOperatorSeesIt_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("driverText");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("logged");
+        const QString busy = QStringLiteral("Данные заняты другим оператором, повторите действие.");
+        const QString lockTimeout =
+            QStringLiteral("ERROR: canceling statement due to lock timeout;\nError while "
+                           "executing the query");
+        QTest::newRow("lock wait over") << "55P03" << lockTimeout << busy << lockTimeout;
+        const QString russian =
+            QStringLiteral("ОШИБКА: выполнение оператора отменено из-за тайм-аута блокировки");
+        QTest::newRow("lock wait over, Russian server") << "55P03" << russian << busy << russian;
+        const QString noWait =
+            QStringLiteral("ERROR: could not obtain lock on row in relation \"smena\"");
+        QTest::newRow("lock asked without waiting") << "55P03" << noWait << busy << noWait;
+        const QString refusal = QStringLiteral(
+            "ERROR: Месяц 03.2024 закрыт: запись выработки за него нельзя изменить.;\n"
+            "Error while executing the query");
+        QTest::newRow("the program's refusal")
+            << "PW001" << refusal
+            << "Месяц 03.2024 закрыт: запись выработки за него нельзя изменить." << refusal;
+        QTest::newRow("any other error keeps the driver's text")
+            << "23505"
+            << "ERROR: duplicate key value"
+            << "Такая запись уже есть. Проверьте введённые значения.\nERROR: duplicate key value"
+            << QString();
+    }
+    void failedStatementReadsAsTheOperatorSeesIt()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, driverText);
+        QFETCH(QString, shown);
+        QFETCH(QString, logged);
+        const std::exception_ptr error =
+            std::make_exception_ptr(db::statementError(state, driverText));
+        QCOMPARE(ErrorGuard::describe(error), shown);
+        QCOMPARE(ErrorGuard::technicalDetail(error), logged);
     }
 
     void headlineSaysWhatHappenedAndWhatToDo()

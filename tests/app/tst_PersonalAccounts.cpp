@@ -144,10 +144,11 @@ private slots:
         QVERIFY(seen.shown);
         QCOMPARE(journalControls(seen), enabled);
         QVERIFY(seen.exit);
-        QCOMPARE(seen.caption, captionNamesUser ? QStringLiteral("Табель (Сервер: , БД: , "
-                                                                 "пользователь: %1)")
-                                                      .arg(account(group))
-                                                : QStringLiteral("Табель"));
+        QCOMPARE(seen.caption, captionNamesUser
+                                   ? QStringLiteral("Табель (Сервер: %1, БД: vesna_dev, "
+                                                    "пользователь: %2)")
+                                         .arg(testdb::host(), account(group))
+                                   : QStringLiteral("Табель"));
         QVERIFY(s.app.data.ADO_DB.connectionString().contains(
             QStringLiteral("UID=%1;PWD=%2;").arg(account(group), password)));
         // The journal read its shifts: every role may read.

@@ -357,6 +357,75 @@ private slots:
         QVERIFY(!QFile::exists(run.file()));
     }
 
+    // A new workplace has no settings file: the dialog comes before any
+    // connection is tried, and start-up connects with what was saved.
+    void firstStartAsksForTheSettingsBeforeConnecting()
+    {
+        Run run;
+        run.app.context.config = AppConfig::load(run.file());
+        QString triedBefore = "none yet";
+        SettingsDialog* seen = nullptr;
+        QTimer::singleShot(0, [&] {
+            seen = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
+            if (!seen)
+                return;
+            triedBefore = run.app.data.ADO_DB.connectionString();
+            fill(*seen, testServer());
+            seen->ButtonSave->click();
+        });
+        QVERIFY(openStartupConnection(run.app.context, {}, {}));
+        QVERIFY(seen);
+        QCOMPARE(triedBefore, QString());
+        QVERIFY(run.app.messages.questions.isEmpty());
+        QVERIFY(run.app.data.ADO_DB.isOpen());
+        QVERIFY(run.app.data.ADO_DB.connectionString().contains(";SERVER=" + testdb::host() + ";"));
+        QVERIFY(!run.app.context.config.firstStart);
+        QCOMPARE(AppConfig::load(run.file()).connection.server, testdb::host());
+    }
+
+    void firstStartEndsWhenTheSettingsAreCancelled()
+    {
+        Run run;
+        run.app.context.config = AppConfig::load(run.file());
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<SettingsDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            dialog->ButtonCancel->click();
+        });
+        QVERIFY(!openStartupConnection(run.app.context, {}, {}));
+        QVERIFY(seen);
+        QVERIFY(run.app.messages.questions.isEmpty());
+        QVERIFY(run.app.data.ADO_DB.connectionString().isEmpty());
+        QVERIFY(!QFile::exists(run.file()));
+    }
+
+    // Saved in the login window, another server or database shows above its
+    // fields at once: it is where "Вход" connects next.
+    void loginWindowNamesTheSavedServer()
+    {
+        Run run;
+        run.app.connectAsSys();
+        JournalWindow journal(run.app.context);
+        LoginWindow login(run.app.context, journal, {}, {});
+        login.show();
+        QCOMPARE(login.Label3->text(), "Сервер: " + testdb::host() + ", БД: vesna_dev");
+        whileModal(
+            *login.Settings,
+            [&] {
+                Fields f = testServer();
+                f.server = "db.plant";
+                f.database = "vesna_prod";
+                fill(*login.Settings, f);
+                login.Settings->ButtonSave->click();
+            },
+            [&] { login.ButtonSettings->click(); });
+        QVERIFY(run.app.messages.errors.isEmpty());
+        QCOMPARE(login.Label3->text(), QStringLiteral("Сервер: db.plant, БД: vesna_prod"));
+    }
+
     void startupFollowsTheCommandLine()
     {
         Run run;

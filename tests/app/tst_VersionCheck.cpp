@@ -53,6 +53,20 @@ const QString versionMessage =
 class TestVersionCheck : public QObject {
     Q_OBJECT
 private slots:
+    // An account that may read the stamp but not write it, as every account
+    // but the one that stamps releases.
+    void initTestCase()
+    {
+        m_admin.exec(QStringLiteral("create role %1 login password '%2'").arg(reader(), readerPw));
+        m_admin.exec(QStringLiteral("grant usage on schema accounts_dep to %1").arg(reader()));
+        m_admin.exec(QStringLiteral("grant select on accounts_dep.ver to %1").arg(reader()));
+    }
+    void cleanupTestCase()
+    {
+        m_admin.exec(QStringLiteral("drop owned by %1").arg(reader()));
+        m_admin.exec(QStringLiteral("drop role %1").arg(reader()));
+    }
+
     void init()
     {
         m_admin.exec("delete from accounts_dep.ver");
@@ -71,6 +85,49 @@ private slots:
         QCOMPARE(m_admin.count("select t from accounts_dep.ver"), 36000);
         QVERIFY(m_app->messages.errors.isEmpty());
         QVERIFY(!m_app->lifetime.isTerminated());
+    }
+
+    // A session that may not write the table compares the stamps without
+    // writing and without an error; a newer stamp still ends the program.
+    void sessionThatMayNotWriteTheStampOnlyCompares_data()
+    {
+        QTest::addColumn<QString>("stored"); // the table's row, none when empty
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("empty table") << QString() << false;
+        QTest::newRow("older stamp") << "20240229, 80000" << false;
+        QTest::newRow("newer stamp") << "20240301, 36001" << true;
+    }
+    void sessionThatMayNotWriteTheStampOnlyCompares()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, ends);
+        if (!stored.isEmpty())
+            m_admin.exec("insert into accounts_dep.ver(d, t) values (" + stored + ")");
+        const QString before = m_admin
+                                   .scalar("select coalesce(string_agg(d || ',' || t, ';'), "
+                                           "'') from accounts_dep.ver")
+                                   .toString();
+        db::ConnectionParams params = testdb::sysParams();
+        params.login = reader();
+        params.password = readerPw;
+        m_app->data.ADO_DB.close();
+        testdb::openAs(m_app->data.ADO_DB, params);
+
+        VersionCheck check(m_app->context, {});
+        check.CheckProgramVersion();
+        QCOMPARE(m_admin
+                     .scalar("select coalesce(string_agg(d || ',' || t, ';'), '') from "
+                             "accounts_dep.ver")
+                     .toString(),
+                 before);
+        QCOMPARE(m_app->lifetime.isTerminated(), ends);
+        if (ends) {
+            QCOMPARE(m_app->messages.errors.size(), 1);
+            QCOMPARE(m_app->messages.errors[0].text, versionMessage);
+        } else {
+            QVERIFY2(m_app->messages.errors.isEmpty(),
+                     qPrintable(m_app->messages.errors.value(0).text));
+        }
     }
 
     void checkWaitsWhileAnActionHoldsATransaction()
@@ -253,6 +310,12 @@ private slots:
     }
 
 private:
+    static QString reader()
+    {
+        return QStringLiteral("pw_t%1_ver_reader").arg(QCoreApplication::applicationPid());
+    }
+    static inline const QString readerPw = QStringLiteral("Reader-pw1");
+
     testdb::Admin m_admin;
     std::unique_ptr<TestApp> m_app;
 };

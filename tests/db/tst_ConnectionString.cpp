@@ -193,6 +193,34 @@ private slots:
         QCOMPARE(s.count("pqopt="), pqopt.isEmpty() ? 0 : 1);
     }
 
+    // A session's lock wait goes to the server with its start-up options, after
+    // the login setting when there is one.
+    void lockTimeoutGoesIntoTheServerOptions_data()
+    {
+        QTest::addColumn<QString>("applicationName");
+        QTest::addColumn<int>("lockTimeoutMs");
+        QTest::addColumn<QString>("pqopt");
+        QTest::newRow("server's own wait") << "petrov" << 0
+                                           << R"(pqopt=application_name='petrov' )"
+                                              R"(options='-c piecework.login=petrov';)";
+        QTest::newRow("alone") << "" << 5000 << R"(pqopt=options='-c lock_timeout=5000';)";
+        QTest::newRow("after the login")
+            << "Иван Петров" << 300
+            << R"(pqopt=application_name='Иван Петров' )"
+               R"(options='-c piecework.login=Иван\\ Петров -c lock_timeout=300';)";
+    }
+    void lockTimeoutGoesIntoTheServerOptions()
+    {
+        QFETCH(QString, applicationName);
+        QFETCH(int, lockTimeoutMs);
+        QFETCH(QString, pqopt);
+        db::ConnectionParams params = db::builtInConnection("localhost");
+        params.applicationName = applicationName;
+        params.lockTimeoutMs = lockTimeoutMs;
+        const QString s = db::buildConnectionString(params);
+        QVERIFY2(s.contains(";SSLmode=allow;" + pqopt + "ReadOnly=0;"), qPrintable(s));
+    }
+
     // The command line names the server and database of every connection when
     // it names both; port, encryption and root certificate stay configured.
     // The account is the typed one in personal mode, else the built-in one;
@@ -272,6 +300,7 @@ private slots:
         QCOMPARE(login.password, QString(personal ? "typed-pw" : "site-pw"));
         QCOMPARE(login.applicationName, expectedName);
         for (const db::ConnectionParams& p : {startup, login}) {
+            QCOMPARE(p.lockTimeoutMs, 5000);
             QCOMPARE(p.port, 6432);
             QCOMPARE(p.sslMode, QStringLiteral("verify-full"));
             QCOMPARE(p.sslRootCert, QStringLiteral("/etc/ca.crt"));

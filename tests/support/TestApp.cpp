@@ -19,3 +19,11 @@ void TestApp::logIn()
     connectAsSys();
     data.setJournalOkParameter(QStringLiteral("ta"));
 }
+
+void TestApp::reconnectWithLockTimeout(int milliseconds)
+{
+    db::ConnectionParams params = testdb::sysParams();
+    params.lockTimeoutMs = milliseconds;
+    data.ADO_DB.close();
+    testdb::openAs(data.ADO_DB, params);
+}

@@ -20,6 +20,10 @@ struct TestApp {
     void connectAsSys();
     // As the login leaves it: connected, the journal queries given their ok value.
     void logIn();
+    // Opens the shared connection again, its statements giving up on another
+    // session's lock after `milliseconds`, as the program's sessions do after
+    // a few seconds.
+    void reconnectWithLockTimeout(int milliseconds);
 
     ScriptedMessages messages;
     ManualClock clock;

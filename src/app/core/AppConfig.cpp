@@ -60,6 +60,7 @@ AppConfig AppConfig::load(const QString& path)
     }
     config.restrictedLogins = restricted;
     config.path = path;
+    config.firstStart = !QFileInfo::exists(path);
     config.windowStatePath = QFileInfo(path).absolutePath() + QStringLiteral("/windows.ini");
     return config;
 }

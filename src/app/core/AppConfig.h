@@ -19,6 +19,9 @@ struct AppConfig {
     // Where windows keep their size between runs, beside the settings file;
     // empty keeps nothing.
     QString windowStatePath;
+    // load() found no file at path: a workplace never set up, whose settings
+    // are asked for before the first connection.
+    bool firstStart = false;
 
     // PIECEWORK_CONFIG names the file; otherwise the user's configuration folder.
     static QString filePath();

@@ -1,6 +1,7 @@
 #include "OperatorMessage.h"
 
 #include "db/ConnectionLoss.h"
+#include "db/DatabaseError.h"
 
 #include <QRegularExpression>
 
@@ -28,8 +29,10 @@ QString refusedTableHeadline(const QString& serverText)
 QString errorHeadline(const QString& sqlState, const QString& serverText)
 {
     const QString state = sqlState.toUpper();
-    // The program's own refusals on the server are already written for the operator.
-    if (state.isEmpty() || state == QStringLiteral("PW001"))
+    // The program's own refusals on the server and a lock not granted are
+    // already written for the operator by the data layer.
+    if (state.isEmpty() || state == QLatin1String(db::serverRefusalState) ||
+        state == QLatin1String(db::lockNotAvailableState))
         return {};
     if (db::isConnectionLoss(state, serverText))
         return QStringLiteral("Нет связи с сервером. Проверьте сеть и повторите действие.");
@@ -56,9 +59,6 @@ QString errorHeadline(const QString& sqlState, const QString& serverText)
     if (state == QStringLiteral("40001") || state == QStringLiteral("40P01"))
         return QStringLiteral("Действие совпало с работой другого пользователя и отменено. "
                               "Повторите действие.");
-    if (state == QStringLiteral("55P03"))
-        return QStringLiteral("Эти данные сейчас изменяет другой пользователь. Повторите действие "
-                              "позже.");
     if (state == QStringLiteral("57014"))
         return QStringLiteral("Сервер прервал выполнение запроса. Повторите действие.");
     if (state.startsWith(QStringLiteral("53")))

@@ -6,7 +6,8 @@
 // what to do, chosen by the SQLSTATE the server or the driver reported. The
 // server's own text goes below it. Empty without an SQLSTATE: the client's own
 // refusals are already written for the operator and are shown as they are, and
-// so are the server's refusals of the program's rules (SQLSTATE PW001).
+// so are the server's refusals of the program's rules (SQLSTATE PW001) and a
+// lock another session held too long (55P03), which the data layer words.
 [[nodiscard]] QString errorHeadline(const QString& sqlState, const QString& serverText);
 
 namespace operator_message {

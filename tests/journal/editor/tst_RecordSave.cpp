@@ -1,10 +1,12 @@
 #include "EditorFixture.h"
 #include "db/Command.h"
+#include "db/Transaction.h"
 #include "records/RecordStore.h"
 #include "timesheet/TimesheetStore.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -302,6 +304,37 @@ private slots:
                  QStringLiteral("Позиция изменена другим оператором. Изменения не сохранены! "
                                 "Откройте её заново."));
         QCOMPARE(m_h->count("select count(*) from accounts_dep.h_tabel"), 0);
+    }
+
+    // Another operator's unit of work holds the record: the save gives up after
+    // the session's lock wait instead of freezing the window, says so in one
+    // line and writes nothing; once he is done it goes through.
+    void changeOfARecordAnotherOperatorHoldsWritesNothing()
+    {
+        m_h->addRecord("(102, 1, 1, 12.5, 4, 0, '2024-03-04', 1, 0, 6, '2024-03-04', 'no', 0, "
+                       "1, 100)");
+        m_h->app.reconnectWithLockTimeout(300);
+        QVERIFY(m_h->editor->prepareChange());
+        m_h->editor->Edit6->setText("7");
+        testdb::Admin other;
+        {
+            db::Transaction held(other.connection);
+            other.scalar("select id from accounts_dep.smena where id = 1 for update");
+            QElapsedTimer waited;
+            waited.start();
+            m_h->editor->Button1->click();
+            QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+        }
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(m_h->app.messages.errors[0].text,
+                 QStringLiteral("Данные заняты другим оператором, повторите действие."));
+        QCOMPARE(m_h->count("select time from accounts_dep.smena where id = 1"), 6);
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.h_tabel"), 0);
+
+        m_h->editor->Button1->click();
+        QCOMPARE(m_h->app.messages.errors.size(), 1);
+        QCOMPARE(m_h->count("select time from accounts_dep.smena where id = 1"), 7);
+        QCOMPARE(m_h->count("select d4 from accounts_dep.h_tabel where w_id = 102"), 7);
     }
 
     // The editor's own save is what it saw next: a second save goes through.

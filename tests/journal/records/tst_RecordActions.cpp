@@ -1,10 +1,12 @@
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "journal/JournalWindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -207,6 +209,41 @@ private slots:
         QCOMPARE(m_app->messages.errors.size(), 1);
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena where id = 2"), 1);
         QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 11);
+    }
+
+    // Another operator's unit of work holds the record: the delete gives up
+    // after the session's lock wait instead of freezing the window, says so in
+    // one line, and deletes nothing; once he is done it goes through.
+    void deleteOfARecordAnotherOperatorHoldsWritesNothing()
+    {
+        m_app->reconnectWithLockTimeout(300);
+        m_window->Button8->click();
+        selectRecord(2);
+        testdb::Admin other;
+        {
+            db::Transaction held(other.connection);
+            other.scalar("select id from accounts_dep.smena where id = 2 for update");
+            m_app->messages.answers = {true};
+            QElapsedTimer waited;
+            waited.start();
+            m_window->Button3->click();
+            QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+        }
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_app->messages.errors[0].title, QStringLiteral("Ошибка"));
+        QCOMPARE(m_app->messages.errors[0].text,
+                 QStringLiteral("Данные заняты другим оператором, повторите действие."));
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena where id = 2"), 1);
+        QCOMPARE(
+            m_admin.count("select count(*) from accounts_dep.smena_gds_use where id_smena = 2"), 1);
+        QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 11);
+
+        selectRecord(2);
+        m_app->messages.answers = {true};
+        m_window->Button3->click();
+        QCOMPARE(m_app->messages.errors.size(), 1);
+        QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena where id = 2"), 0);
+        QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 101"), 8);
     }
 
     void dayOffMarkShowsItsState()
