@@ -16,4 +16,9 @@ Mark returnedTo(const QDate& date, const Mark& mark)
     return chosen(date);
 }
 
+bool recordOnDayOff(const QDate& recordDate, const QDate& journalDate, bool journalMark)
+{
+    return recordDate == journalDate ? journalMark : isWeekend(recordDate);
+}
+
 } // namespace day_off

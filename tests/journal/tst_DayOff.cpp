@@ -10,7 +10,7 @@ const QDate monday(2024, 3, 4);
 const QDate tuesday(2024, 3, 5);
 } // namespace
 
-// When "Выходной" is checked.
+// When "Выходной" is checked, and when a record is priced as of a day off.
 class TestDayOff : public QObject {
     Q_OBJECT
 private slots:
@@ -64,6 +64,32 @@ private slots:
         const day_off::Mark mark = day_off::chosen(date);
         QTEST(mark.checked, "checked");
         QVERIFY(!mark.byHand);
+    }
+
+    void recordOnDayOff_data()
+    {
+        QTest::addColumn<QDate>("record");
+        QTest::addColumn<QDate>("journal");
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<bool>("dayOff");
+        QTest::newRow("the journal's weekday") << monday << monday << false << false;
+        QTest::newRow("the journal's weekday, a holiday") << monday << monday << true << true;
+        QTest::newRow("the journal's Saturday") << saturday << saturday << true << true;
+        QTest::newRow("the journal's Saturday, worked as a weekday")
+            << saturday << saturday << false << false;
+        QTest::newRow("a Saturday, the journal on a weekday")
+            << saturday << monday << false << true;
+        QTest::newRow("a Sunday, the journal on a holiday") << sunday << monday << true << true;
+        QTest::newRow("a Friday, the journal on a Saturday") << friday << saturday << true << false;
+        QTest::newRow("a Tuesday, the journal on a holiday") << tuesday << monday << true << false;
+        QTest::newRow("no journal date yet") << monday << QDate() << true << false;
+    }
+    void recordOnDayOff()
+    {
+        QFETCH(QDate, record);
+        QFETCH(QDate, journal);
+        QFETCH(bool, mark);
+        QTEST(day_off::recordOnDayOff(record, journal, mark), "dayOff");
     }
 };
 

@@ -56,7 +56,7 @@ bool RecordEditor::takeOfferedOperation(int operationId)
     i_id = m_offeredOperation.integer(QStringLiteral("i_id"));
     o_id = operationId;
     // A list price, as the operation picker hands it over: the save applies the
-    // factors of the journal's shift and day-off mark, as for any new record.
+    // factors of the journal's shift and of the record's day, as for any new record.
     Price = static_cast<float>(m_offeredOperation.number(QStringLiteral("cena")));
     m_priceFromPicker = true;
     Edit2->setText(
