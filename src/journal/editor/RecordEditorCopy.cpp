@@ -45,12 +45,8 @@ bool RecordEditor::takeOfferedOperation(int operationId)
     m_offeredOperation.open();
     const auto closeAfter = qScopeGuard([this] { m_offeredOperation.close(); });
     if (m_offeredOperation.isEmpty()) {
-        Edit2->clear();
+        clearOperation();
         i_id = 0;
-        o_id = 0;
-        Price = 0;
-        m_priceFromPicker = false;
-        showPrice();
         return false;
     }
     i_id = m_offeredOperation.integer(QStringLiteral("i_id"));
