@@ -3,6 +3,7 @@
 #include "AcceptanceDelegate.h"
 #include "ButtonKeys.h"
 #include "ClosedMonthMark.h"
+#include "DayOff.h"
 #include "JournalColumns.h"
 #include "JournalSearch.h"
 #include "JournalSort.h"
@@ -11,7 +12,6 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/ProgramLifetime.h"
-#include "core/Weekdays.h"
 #include "records/RecordActions.h"
 #include "timesheet/TimesheetStore.h"
 #include "ui/GridBinding.h"
@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QShortcut>
 #include <QTableView>
@@ -250,7 +251,11 @@ void JournalWindow::wireActions()
     connect(DBGrid2, &QTableView::doubleClicked, this, opener(&RecordOpeners::view));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     connect(ActionExit, &QAction::triggered, this, &QDialog::reject);
-    connect(CBox1, &QCheckBox::toggled, this, [this] { CBox1Change(); });
+    connect(CBox1, &QCheckBox::toggled, this, [this](bool checked) {
+        if (!m_markingDayOff)
+            m_dayOff = {checked, true};
+        CBox1Change();
+    });
 }
 
 void JournalWindow::bindKeys()
@@ -367,13 +372,12 @@ void JournalWindow::FormActivate()
         // Asked for by another window (a line of a month's problems): that date as if chosen.
         DateT->setDate(std::exchange(m_returnDate, QDate()));
         LoadJournal();
-        CBox1->setChecked(isWeekend(DateT->date()));
+        markDayOff(day_off::chosen(DateT->date()));
         return;
     }
     const QDate today = m_ctx.clock.today();
     DateT->setDate(today);
-    if (isWeekend(today))
-        CBox1->setChecked(true);
+    markDayOff(day_off::returnedTo(today, m_dayOff));
     LoadJournal();
 }
 
@@ -405,9 +409,16 @@ void JournalWindow::DateTCloseUp()
     {
         WaitCursor wait;
         LoadJournal();
-        CBox1->setChecked(isWeekend(DateT->date()));
+        markDayOff(day_off::chosen(DateT->date()));
     }
     DBGrid2->setFocus();
+}
+
+void JournalWindow::markDayOff(const day_off::Mark& mark)
+{
+    const QScopedValueRollback<bool> journalsOwn(m_markingDayOff, true);
+    m_dayOff = mark;
+    CBox1->setChecked(mark.checked);
 }
 
 void JournalWindow::ShowShift(int shift)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Roles.h"
+#include "journal/DayOff.h"
 
 #include <QDate>
 #include <QDialog>
@@ -132,6 +133,8 @@ private:
     // commands accordingly.
     void followMonth();
     void applyRecordCommands();
+    // The journal's own setting of "Выходной", told apart from the operator's.
+    void markDayOff(const day_off::Mark& mark);
 
     AppContext& m_ctx;
     std::unique_ptr<TimesheetStore> m_timesheet;
@@ -148,4 +151,6 @@ private:
     RoleAccess m_access;
     RecordOpeners m_openers;
     QWidget* m_calendarPopup = nullptr;
+    day_off::Mark m_dayOff;
+    bool m_markingDayOff = false;
 };

@@ -211,6 +211,21 @@ private slots:
         QCOMPARE(columnTexts(*m_window->DBGrid2, 0).size(), 3);
     }
 
+    // The mark the journal set by itself for a Saturday is no holiday: back on
+    // a weekday, it goes.
+    void saturdaysOwnMarkGoesWhenComingBack()
+    {
+        m_window->DateT->setDate(saturday);
+        m_window->DateTCloseUp();
+        QVERIFY(m_window->CBox1->isChecked());
+        QDialog child;
+        QTimer::singleShot(0, &child, &QDialog::reject);
+        m_window->showModalChild(child);
+        QCOMPARE(m_window->DateT->date(), monday);
+        QVERIFY(!m_window->CBox1->isChecked());
+        QVERIFY(!m_window->CBox1->font().bold());
+    }
+
     void activationOnAWeekendChecksDayOff()
     {
         m_app->clock.set(QDateTime(saturday, QTime(8, 0)));

@@ -131,13 +131,21 @@ void RecordEditor::showPrice()
     Edit8->setText(rules::formatGeneral(piece_rate::rounded(Price)));
 }
 
+void RecordEditor::clearOperation()
+{
+    Edit2->clear();
+    o_id = 0;
+    Price = 0;
+    m_priceFromPicker = false;
+    Edit8->clear();
+}
+
 void RecordEditor::clearWorkerAndOperation()
 {
     Edit1->clear();
-    Edit2->clear();
     w_id = 0;
     p_id = 0;
-    o_id = 0;
+    clearOperation();
 }
 
 void RecordEditor::openMaterials(int recordId)
@@ -181,14 +189,13 @@ void RecordEditor::prepareAdd()
     setAreasFor(EditorMode::Add);
     DTimeP->setDate(m_journal.journalDate());
     Edit1->clear();
-    Edit2->clear();
+    clearOperation();
     Edit3->clear();
     Edit4->setText(QStringLiteral("0"));
     Edit6->setText(QStringLiteral("0"));
     setWindowTitle(QStringLiteral("Заведение новой позиции"));
     Mode = EditorMode::Add;
     m_seen.reset();
-    m_priceFromPicker = false;
     Label10->clear();
     RecordId = 0;
     m_brigade->closeList();
@@ -323,8 +330,7 @@ void RecordEditor::Edit1Click()
         w_id = pick->row->w_id;
         p_id = pick->row->p_id;
     }
-    Edit2->clear();
-    o_id = 0;
+    clearOperation();
 }
 
 void RecordEditor::Edit2Click()

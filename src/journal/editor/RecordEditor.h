@@ -117,6 +117,8 @@ private:
     // The operation as the operations list offers it now, with its current
     // price; false, the operation left empty, when the list no longer has it.
     bool takeOfferedOperation(int operationId);
+    // The operation goes with its price, so that no price is shown without one.
+    void clearOperation();
     void clearWorkerAndOperation();
     void showPrice();
     void openMaterials(int recordId);

@@ -45,18 +45,14 @@ bool RecordEditor::takeOfferedOperation(int operationId)
     m_offeredOperation.open();
     const auto closeAfter = qScopeGuard([this] { m_offeredOperation.close(); });
     if (m_offeredOperation.isEmpty()) {
-        Edit2->clear();
+        clearOperation();
         i_id = 0;
-        o_id = 0;
-        Price = 0;
-        m_priceFromPicker = false;
-        showPrice();
         return false;
     }
     i_id = m_offeredOperation.integer(QStringLiteral("i_id"));
     o_id = operationId;
     // A list price, as the operation picker hands it over: the save applies the
-    // factors of the journal's shift and day-off mark, as for any new record.
+    // factors of the journal's shift and of the record's day, as for any new record.
     Price = static_cast<float>(m_offeredOperation.number(QStringLiteral("cena")));
     m_priceFromPicker = true;
     Edit2->setText(

@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "core/ErrorGuard.h"
 #include "core/MessageService.h"
+#include "journal/DayOff.h"
 #include "journal/JournalWindow.h"
 #include "records/EditorSql.h"
 #include "records/RecordStore.h"
@@ -66,12 +67,13 @@ void RecordEditor::Button1Click()
         return;
     }
     values.shift = m_journal.CurrentShift;
-    values.rate =
-        piece_rate::savedRate(Price, m_priceFromPicker, m_journal.CBox1->isChecked(), values.shift);
+    values.date = DTimeP->date();
+    const bool dayOff =
+        day_off::recordOnDayOff(values.date, m_journal.journalDate(), m_journal.CBox1->isChecked());
+    values.rate = piece_rate::savedRate(Price, m_priceFromPicker, dayOff, values.shift);
     values.w_id = w_id;
     values.i_id = i_id;
     values.o_id = o_id;
-    values.date = DTimeP->date();
     values.today = m_ctx.clock.today();
 
     const bool inserting = Mode == EditorMode::Add && RecordId == 0;

@@ -51,8 +51,8 @@ QString updateRecord()
 {
     return QStringLiteral(
         "update accounts_dep.smena set w_id=:w_id, i_id=:i_id, o_id=:o_id, cena=:cena, "
-        "kol_vo=:kol_vo, brak=:brak, data=:data, smena=:smena, color=0, time=:time, vvod=:vvod, "
-        "prize=0, id_doc=:id_doc, id_doc_item=:id_doc_item, f_gds_qty_use=0, id_gds_use=0, "
+        "kol_vo=:kol_vo, brak=:brak, data=:data, smena=:smena, time=:time, vvod=:vvod, "
+        "id_doc=:id_doc, id_doc_item=:id_doc_item, f_gds_qty_use=0, id_gds_use=0, "
         "id_cons_use=0 where id=:id and ok is distinct from 'ok'");
 }
 

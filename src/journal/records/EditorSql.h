@@ -16,9 +16,11 @@ QString viewLine();        // :id the record; its line, with id_doc 0
 QString offeredOperation();
 
 QString insertRecord(); // returns the new row's key through the command
-QString updateRecord(); // :id; leaves an accepted record alone
-QString recordCell();   // :id; worker, shift and date the record now has, held until
-                        // the unit of work ends
+// :id; leaves an accepted record alone, and the colour and bonus of any record:
+// the editor shows neither, so a change must not wipe what was entered elsewhere
+QString updateRecord();
+QString recordCell(); // :id; worker, shift and date the record now has, held until
+                      // the unit of work ends
 // :id; every column a save rewrites (the entry day aside), held until the unit
 // of work ends
 QString recordAsSaved();

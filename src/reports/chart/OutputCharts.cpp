@@ -7,15 +7,19 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
+#include <QPointer>
 #include <QValueAxis>
 #include <algorithm>
-#include <cmath>
 
 namespace output_chart {
 
 namespace {
+
+// Above the bars and the grid.
+constexpr qreal BarEndLabelZ = 100;
 
 std::unique_ptr<QChart> plainChart(const QString& title)
 {
@@ -43,6 +47,32 @@ QValueAxis* valueAxis(QChart& chart, const QString& title, double largest, int t
     axis->applyNiceNumbers();
     axis->setLabelFormat(largest >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
     return axis;
+}
+
+// The texts at the ends of the horizontal bars, placed again whenever the
+// plot area moves. The bars' own labels print a value only in its shortest
+// form ("2100" for 2 100,00).
+void labelBarEnds(QChart& chart, QAbstractBarSeries& bars, const QList<qreal>& values,
+                  const QStringList& texts)
+{
+    QList<QGraphicsSimpleTextItem*> labels;
+    for (const QString& text : texts) {
+        auto* label = new QGraphicsSimpleTextItem(text, &chart);
+        label->setBrush(Qt::black);
+        label->setZValue(BarEndLabelZ);
+        labels << label;
+    }
+    const auto place = [&chart, series = QPointer<QAbstractBarSeries>(&bars), labels, values] {
+        if (!series)
+            return;
+        for (qsizetype i = 0; i < labels.size() && i < values.size(); ++i) {
+            const QPointF end = chart.mapToPosition(QPointF(values[i], qreal(i)), series);
+            const QRectF box = labels[i]->boundingRect();
+            labels[i]->setPos(end.x() + 4, end.y() - box.height() / 2);
+        }
+    };
+    QObject::connect(&chart, &QChart::plotAreaChanged, &chart, place);
+    place();
 }
 
 } // namespace
@@ -108,24 +138,23 @@ std::unique_ptr<QChart> workerChart(const chart_data::OutputChart& data)
     money->setColor(MoneyColor);
     money->setBorderColor(MoneyColor);
     money->setSelectedColor(RestColor);
-    money->setLabelColor(Qt::black);
     // The axis counts from the bottom: the rest first, the best worker last.
     QStringList captions = chart_data::workerCaptions(data.workers);
     std::reverse(captions.begin(), captions.end());
+    QList<qreal> values;
+    QStringList sums;
     double largest = 0;
     for (auto it = data.workers.rbegin(); it != data.workers.rend(); ++it) {
-        money->append(std::round(it->money * 100) / 100);
+        values << chart_data::roundedMoney(it->money);
+        sums << chart_data::moneyText(it->money);
         largest = std::max(largest, it->money);
     }
+    money->append(values);
     if (!data.workers.empty() && data.workers.back().isRest())
         money->selectBar(0);
     auto* bars = new QHorizontalBarSeries(chart.get());
     bars->setBarWidth(0.7);
     bars->append(money);
-    bars->setLabelsVisible(true);
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    bars->setLabelsPrecision(9);
-    bars->setLabelsFormat(QStringLiteral("@value"));
     chart->addSeries(bars);
 
     auto* names = new QBarCategoryAxis(chart.get());
@@ -135,11 +164,12 @@ std::unique_ptr<QChart> workerChart(const chart_data::OutputChart& data)
     names->setLabelsFont(captionFont);
     chart->addAxis(names, Qt::AlignLeft);
     bars->attachAxis(names);
-    // Room on the right for the caption of the longest bar; few steps, since
-    // the sums of a year are long numbers.
+    // Room on the right for the sum of the longest bar; few steps, since the
+    // sums of a year are long numbers.
     QValueAxis* moneyAxis = valueAxis(*chart, QStringLiteral("Сумма"), largest * 1.15, 3);
     chart->addAxis(moneyAxis, Qt::AlignBottom);
     bars->attachAxis(moneyAxis);
+    labelBarEnds(*chart, *bars, values, sums);
     chart->legend()->setVisible(false);
     return chart;
 }

@@ -1,6 +1,9 @@
 #include "chartdata/ChartShaping.h"
 
+#include "engine/ReportNumberFormat.h"
+
 #include <QHash>
+#include <QLocale>
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -77,6 +80,18 @@ QStringList workerCaptions(const std::vector<WorkerOutput>& workers)
             captions << worker.name;
     }
     return captions;
+}
+
+double roundedMoney(double money)
+{
+    // The report's own rounding, so that a bar and its report line never part
+    // over the last kopeck.
+    return report::ReportNumberFormat::fixed(money, 2, QLatin1Char('.')).toDouble();
+}
+
+QString moneyText(double money)
+{
+    return QLocale().toString(roundedMoney(money), 'f', 2);
 }
 
 std::vector<DayTick> dayTicks(const std::vector<DayOutput>& days)

@@ -23,6 +23,15 @@ inline constexpr int ShownWorkers = 20;
 // their numbers, so that no two bars read the same.
 [[nodiscard]] QStringList workerCaptions(const std::vector<WorkerOutput>& workers);
 
+// A worker's money as "Отчет по рабочим" prints his line: to the kopeck, an
+// exact half (as the sum reads in decimal, whichever way its nearest double
+// lies) away from zero.
+[[nodiscard]] double roundedMoney(double money);
+
+// The same as the worker's bar is labelled: two decimals always, the thousands
+// grouped as the locale groups them ("46 026,90").
+[[nodiscard]] QString moneyText(double money);
+
 // A caption under the day bars: the bar's position and its text.
 struct DayTick {
     int index = 0;

@@ -107,6 +107,13 @@ public:
                  const QString& hours = "8")
     {
         editor->prepareAdd();
+        fillOpened(line, operationId, quantity, hours);
+    }
+
+    // The same in an add opening already on the screen.
+    void fillOpened(const QString& line = "1.", int operationId = 1, const QString& quantity = "8",
+                    const QString& hours = "8")
+    {
         choose(*editor->LCB_id_doc, "Заявка № 101/24");
         choose(*editor->LCB_id_doc_item, line);
         pickWorker(*editor->Button3, 102);

@@ -195,6 +195,39 @@ private slots:
         QVERIFY(m_h->app.messages.errors.isEmpty());
     }
 
+    // The copied operation's price goes with the operation: "Добавить" after
+    // a copy left with "Выход" shows neither.
+    void addAfterACopyShowsNoPrice()
+    {
+        m_h->addRecord("(102, 1, 3, 10, 5, 0, '2024-03-04', 1, 0, 6, '2024-03-04', 'no', 0, 1, "
+                       "100)");
+        RecordEditor& e = *m_h->editor;
+        m_h->journal->setRecordOpeners({[&] { e.openAdd(); }, {}, {}, [&] { e.openCopy(); }});
+        QString copiedPrice;
+        whileModal(
+            e,
+            [&] {
+                copiedPrice = e.Edit8->text();
+                e.Button2->click();
+            },
+            [&] { m_h->journal->ButtonCopy->click(); });
+        QCOMPARE(copiedPrice, QStringLiteral("10"));
+
+        QString operation = QStringLiteral("unread");
+        QString price = QStringLiteral("unread");
+        whileModal(
+            e,
+            [&] {
+                operation = e.Edit2->text();
+                price = e.Edit8->text();
+            },
+            [&] { m_h->journal->Button1->click(); });
+        QCOMPARE(operation, QString());
+        QCOMPARE(price, QString());
+        QCOMPARE(e.Price, 0.0f);
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+    }
+
     void nothingToCopyOnAnEmptyShift()
     {
         m_h->journal->ShowShift(3);

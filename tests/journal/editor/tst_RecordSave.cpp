@@ -1,6 +1,8 @@
 #include "EditorFixture.h"
 #include "db/Command.h"
 #include "db/Transaction.h"
+#include "layouts/QueryText.h"
+#include "period/PeriodQuery.h"
 #include "records/RecordStore.h"
 #include "timesheet/TimesheetStore.h"
 
@@ -109,6 +111,30 @@ private slots:
         m_h->journal->CBox1->setChecked(true);
         m_h->editor->Button1->click();
         QCOMPARE(m_h->admin.scalar("select cena from accounts_dep.smena").toDouble(), 24.0);
+    }
+
+    // The editor shows neither colour nor bonus: correcting the quantity of a
+    // record entered elsewhere with both keeps them, and the worker keeps his
+    // bonus in "Детальный отчет по рабочим", now on the corrected amount.
+    void changeKeepsColourAndBonus()
+    {
+        m_h->addRecord("(102, 1, 1, 12.5, 4, 0, '2024-03-04', 1, 7035, 6, '2024-03-04', 'no', "
+                       "10, 1, 100)");
+        QVERIFY(m_h->editor->prepareChange());
+        m_h->editor->Edit3->setText("8");
+        m_h->editor->Button1->click();
+        QVERIFY(m_h->app.messages.errors.isEmpty());
+        QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where id = 1 and "
+                            "kol_vo = 8 and color = 7035 and prize = 10"),
+                 1);
+
+        db::Query report(m_h->app.data.ADO_DB, QString::fromUtf8(layouts::sql::WorkerDetail));
+        report_period::applyTo(report, {QDate(2024, 3, 1), QDate(2024, 4, 1)}, 0);
+        report.open();
+        QCOMPARE(report.rowCount(), 1);
+        QCOMPARE(report.text("fio"), QStringLiteral("Петров П.П."));
+        QCOMPARE(report.integer("color"), 7035);
+        QCOMPARE(report.number("s_prize"), 10.0); // 10 % of 8 × 12.5
     }
 
     void changeRewritesTheSameRecordAndKeepsTheRow()

@@ -1,5 +1,7 @@
 #include "chartdata/ChartShaping.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QtTest>
 
 using chart_data::DayOutput;
@@ -131,6 +133,47 @@ private slots:
                                                 worker(9, "Антонов А.А.", 10),
                                                 worker(8, "Борисов Б.Б.", 20)};
         QCOMPARE(describe(chart_data::bestWorkers(rows)), QStringLiteral("8:20/1 9:10/1 7:10/1"));
+    }
+
+    // A worker's rows added up give his bar; it is rounded as "Отчет по
+    // рабочим" rounds his line, an exact half away from zero even where the
+    // double of the sum lies just below it, and printed with two decimals.
+    void workerMoneyAsTheReportRoundsIt_data()
+    {
+        QTest::addColumn<QList<double>>("rows");
+        QTest::addColumn<double>("bar");
+        QTest::addColumn<QString>("text"); // a blank for the locale's group separator
+
+        // 326.985 + 143052.65 comes to 143379.63499999998 in doubles.
+        QTest::newRow("a half the sum leaves just below")
+            << QList<double>{326.985, 143052.65} << 143379.64 << "143 379,64";
+        QTest::newRow("a half the sum leaves just above")
+            << QList<double>{143379.635} << 143379.64 << "143 379,64";
+        QTest::newRow("one decimal gets its zero")
+            << QList<double>{10 * 4602.69} << 46026.9 << "46 026,90";
+        QTest::newRow("whole roubles") << QList<double>{2000, 100} << 2100.0 << "2 100,00";
+        QTest::newRow("a half kopeck below a thousand") << QList<double>{2.675} << 2.68 << "2,68";
+        QTest::newRow("tenths that do not add up in binary")
+            << QList<double>{0.1, 0.2} << 0.3 << "0,30";
+        QTest::newRow("below a half")
+            << QList<double>{1234567.1249} << 1234567.12 << "1 234 567,12";
+        QTest::newRow("more rejects than pieces") << QList<double>{-12.345} << -12.35 << "-12,35";
+        QTest::newRow("nothing") << QList<double>{} << 0.0 << "0,00";
+    }
+    void workerMoneyAsTheReportRoundsIt()
+    {
+        QFETCH(QList<double>, rows);
+        QFETCH(double, bar);
+        QFETCH(QString, text);
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        const auto restore = qScopeGuard([&saved] { QLocale::setDefault(saved); });
+        double money = 0;
+        for (double row : rows)
+            money += row;
+        QCOMPARE(chart_data::roundedMoney(money), bar);
+        QCOMPARE(chart_data::moneyText(money),
+                 text.replace(QLatin1Char(' '), QLocale().groupSeparator()));
     }
 
     void captionsTellNamesakesApart()

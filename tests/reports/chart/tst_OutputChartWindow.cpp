@@ -1,3 +1,4 @@
+#include "PageInspection.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "chart/ChartPicture.h"
@@ -11,14 +12,17 @@
 #include <QChartView>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsSimpleTextItem>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +38,18 @@ QList<qreal> barValues(QChartView* view)
             return values;
         }
     return {};
+}
+
+// The texts at the ends of a chart's bars, from the bottom up.
+QList<QGraphicsSimpleTextItem*> barEndLabels(const QChart& chart)
+{
+    QList<QGraphicsSimpleTextItem*> labels;
+    for (QGraphicsItem* item : chart.childItems())
+        if (auto* label = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item))
+            labels << label;
+    std::sort(labels.begin(), labels.end(),
+              [](const auto* a, const auto* b) { return a->pos().y() > b->pos().y(); });
+    return labels;
 }
 
 QList<qreal> nonZero(const QList<qreal>& values)
@@ -247,6 +263,62 @@ private slots:
         QCOMPARE(m_app->messages.errors.size(), 1);
         QCOMPARE(m_app->messages.errors.front().text,
                  QStringLiteral("Не удалось записать файл\n/nonexistent-folder/chart.png"));
+    }
+
+    // A worker's bar is his line of "Отчет по рабочим" to the kopeck, and its
+    // sum is printed with two decimals at its end. Иванов's two records come
+    // to exactly 143 379,635, which the doubles of the sum leave just below.
+    void workerBarsEqualTheWorkersReport()
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        m_admin.exec(
+            "insert into accounts_dep.smena(w_id, o_id, i_id, cena, kol_vo, brak, data, smena, "
+            "color, prize, time, ok) values "
+            "(101, 1, 1, 326.985, 1, 0, '2024-05-06', 1, 0, 0, 8, 'ok'),"
+            "(101, 2, 2, 143052.65, 1, 0, '2024-05-07', 1, 0, 0, 8, 'ok'),"
+            "(102, 1, 1, 105, 21, 1, '2024-05-06', 1, 0, 0, 8, 'ok'),"
+            "(103, 2, 2, 4602.69, 10, 0, '2024-05-08', 1, 0, 0, 8, 'ok')");
+        const auto restore = qScopeGuard([&] {
+            m_admin.exec("delete from accounts_dep.smena where data >= '2024-05-01'");
+            QLocale::setDefault(saved);
+        });
+        m_window->DTPicker1->setDate(QDate(2024, 5, 1));
+        m_window->DTPicker2->setDate(QDate(2024, 6, 1));
+
+        std::vector<report::PageModel> shown;
+        m_window->setShowPreview(
+            [&](report::PageModel pages, report::PreviewZoom) { shown.push_back(pages); });
+        m_window->Button4->click();
+        QCOMPARE(shown.size(), size_t(1));
+        // Иванов, Петров, Сидоров.
+        const QStringList lines =
+            page_inspection::trimmedCellTexts(shown.front(), QStringLiteral("fioSumma"));
+        QCOMPARE(lines, (QStringList{"143379,64", "2100,00", "46026,90"}));
+
+        openChart([&](OutputChartWindow& chart) {
+            // From the bottom bar up: Петров, Сидоров, Иванов.
+            const QList<qreal> bars = barValues(chart.WorkerChartView);
+            QCOMPARE(bars.size(), 3);
+            QCOMPARE(bars[0], QLocale().toDouble(lines[1]));
+            QCOMPARE(bars[1], QLocale().toDouble(lines[2]));
+            QCOMPARE(bars[2], QLocale().toDouble(lines[0]));
+
+            QChart* workers = chart.WorkerChartView->chart();
+            workers->setGeometry(QRectF(0, 0, 600, 400));
+            QCoreApplication::processEvents();
+            const QList<QGraphicsSimpleTextItem*> labels = barEndLabels(*workers);
+            QCOMPARE(labels.size(), 3);
+            const QString group = QLocale().groupSeparator();
+            QCOMPARE(labels[0]->text(), "2" + group + "100,00");
+            QCOMPARE(labels[1]->text(), "46" + group + "026,90");
+            QCOMPARE(labels[2]->text(), "143" + group + "379,64");
+            // At the bars' ends: the longer the bar, the further right.
+            QVERIFY(labels[0]->pos().x() < labels[1]->pos().x());
+            QVERIFY(labels[1]->pos().x() < labels[2]->pos().x());
+            QVERIFY(workers->plotArea().contains(labels[2]->pos()));
+        });
+        QVERIFY(m_app->messages.errors.isEmpty());
     }
 
     // The printer the user chose, here one that writes a PDF file.
