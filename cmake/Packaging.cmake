@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_FILE_NAME "piecework_${PROJECT_VERSION}_amd64.deb")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "odbc-postgresql, libqt6sql6-odbc, unixodbc, qt6-translations-l10n, qt6-qpa-plugins")
+    "odbc-postgresql, libqt6sql6-odbc, unixodbc, qt6-translations-l10n, qt6-qpa-plugins, postgresql-client")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
