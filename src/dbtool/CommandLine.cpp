@@ -80,7 +80,7 @@ QString helpText()
     QString text = QStringLiteral("piecework-db КОМАНДА [ПАРАМЕТРЫ]\n\nКоманды:\n");
     for (const CommandEntry& entry : commands::all())
         text += QStringLiteral("  %1  %2\n")
-                    .arg(QString::fromLatin1(entry.name).leftJustified(8),
+                    .arg(QString::fromLatin1(entry.name).leftJustified(12),
                          QString::fromUtf8(entry.summary));
     text += QStringLiteral("\nПараметры:\n");
     for (const OptionSpec& spec : specs()) {
@@ -96,7 +96,8 @@ QString helpText()
     text += QStringLiteral(
         "\nКоды выхода: 0 готово (status: база в последней версии), 1 ошибка, 2 неверная "
         "команда,\n3 отказ (база не подходит, ничего не изменено), 4 есть недостающие шаги,\n"
-        "5 база новее программы или её шаги изменены, 6 схема цеха не установлена.\n");
+        "5 база новее программы или её шаги изменены, 6 схема цеха не установлена,\n"
+        "7 репликации нужно внимание (replication status).\n");
     return text;
 }
 

@@ -8,9 +8,9 @@ namespace commands {
 
 namespace {
 
-const std::array<CommandEntry, 8>& table()
+const std::array<CommandEntry, 9>& table()
 {
-    static const std::array<CommandEntry, 8> entries{{
+    static const std::array<CommandEntry, 9> entries{{
         {"install",
          "создать схему цеха в базе (и саму базу, если её нет)",
          {QStringLiteral("dry-run"), QStringLiteral("with-stand-ins"),
@@ -38,6 +38,11 @@ const std::array<CommandEntry, 8>& table()
          {},
          1,
          &verify},
+        {"replication",
+         "status: основной сервер и резервные, синхронность, отставание",
+         {},
+         1,
+         &replication},
         {"status", "показать сервер, базу, версию схемы и недостающие шаги", {}, 0, &status},
         {"user",
          "учётные записи: add ИМЯ --role РОЛЬ --password-env ПЕРЕМЕННАЯ, role ИМЯ РОЛЬ, "

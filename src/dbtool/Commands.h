@@ -33,6 +33,8 @@ ExitCode adopt(const ToolOptions& options, Console& console);
 ExitCode backup(const ToolOptions& options, Console& console);
 ExitCode restore(const ToolOptions& options, Console& console);
 ExitCode verify(const ToolOptions& options, Console& console);
+// replication status
+ExitCode replication(const ToolOptions& options, Console& console);
 // user add NAME --role ROLE --password-env VAR | role NAME ROLE | remove NAME | list
 ExitCode user(const ToolOptions& options, Console& console);
 

@@ -72,14 +72,17 @@ Outcome psql(const QString& database, const QStringList& arguments, const QByteA
 }
 
 Outcome psqlAs(const QString& user, const QString& password, const QString& database,
-               const QByteArray& script)
+               const QByteArray& script, const QStringList& server)
 {
     QProcessEnvironment environment = baseEnvironment();
-    environment.insert(QStringLiteral("PGPASSWORD"), password);
-    return runProcess(QStringLiteral("psql"),
-                      {"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-h",
-                       testdb::host(), "-p", "5432", "-U", user},
-                      environment, script);
+    if (!password.isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), password);
+    const QStringList where =
+        server.isEmpty() ? QStringList{"-h", testdb::host(), "-p", "5432"} : server;
+    return runProcess(
+        QStringLiteral("psql"),
+        QStringList{"-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", database, "-U", user} + where,
+        environment, script);
 }
 
 QString scalar(const QString& database, const QString& sql)

@@ -20,9 +20,10 @@ Outcome toolWithEnvironment(const QStringList& arguments, const QProcessEnvironm
 
 // psql on DATABASE: the rows as "a|b" lines; stdin when given.
 Outcome psql(const QString& database, const QStringList& arguments, const QByteArray& input = {});
-// psql on DATABASE as the login USER with its password, the script on stdin.
+// psql on DATABASE as the login USER with its password, the script on stdin;
+// on the test server unless `server` names another (-h HOST -p PORT).
 Outcome psqlAs(const QString& user, const QString& password, const QString& database,
-               const QByteArray& script);
+               const QByteArray& script, const QStringList& server = {});
 QString scalar(const QString& database, const QString& sql);
 void exec(const QString& database, const QString& sql);
 void load(const QString& database, const QString& file);
