@@ -62,6 +62,7 @@ void Connection::open()
     if (!opened)
         throw ConnectFailed(serverTextOf(db.lastError(), QStringLiteral("Нет подключения к БД")));
     m_broken = false;
+    m_savesNoted.reset();
 }
 
 void Connection::close()

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace db {
 
 // One ODBC connection. Every query and command of the program runs on it.
@@ -40,12 +43,27 @@ public:
     int transactionDepth() const { return m_transactionDepth; }
     void setTransactionDepth(int depth);
 
+    // Whether the server keeps the keys of the units of work (asked once per
+    // session): then a unit whose commit lost its answer is looked up rather
+    // than left unknown.
+    std::optional<bool> savesNoted() const { return m_savesNoted; }
+    void setSavesNoted(bool noted) { m_savesNoted = noted; }
+    // Told when a unit's commit lost its answer and the server had kept it.
+    void setSavedAfterBreak(std::function<void()> told) { m_savedAfterBreak = std::move(told); }
+    void tellSavedAfterBreak() const
+    {
+        if (m_savedAfterBreak)
+            m_savedAfterBreak();
+    }
+
 private:
     QString m_name;
     QString m_connectionString;
     int m_transactionDepth = 0;
     bool m_broken = false;
     bool m_unitLost = false;
+    std::optional<bool> m_savesNoted;
+    std::function<void()> m_savedAfterBreak;
 };
 
 } // namespace db

@@ -47,6 +47,14 @@ public:
     using ConnectionRestored::ConnectionRestored;
 };
 
+// The connection broke at the commit of a unit of work, was opened again, and
+// the server says the unit's key is not there: nothing of it was kept, so
+// the action may be repeated without writing anything twice.
+class SaveNotMade : public ConnectionRestored {
+public:
+    using ConnectionRestored::ConnectionRestored;
+};
+
 // The connection broke and could not be opened again. message() is the
 // driver's text of the failed attempt.
 class ConnectionUnavailable : public DatabaseError {

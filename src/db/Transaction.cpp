@@ -5,6 +5,8 @@
 #include "SqlDatabase.h"
 #include "SqlExec.h"
 
+#include <QUuid>
+
 namespace db {
 
 namespace {
@@ -15,20 +17,54 @@ QString savepointName(int level)
 
 // A failed begin or commit of the server's transaction. When the connection
 // broke, it is opened again. Nothing was written when the begin failed; when
-// the commit failed the server may have kept the unit all the same.
+// the commit failed the server may have kept the unit all the same: its key
+// tells, when the unit noted one.
 enum class Stage { Begin, Commit };
 
-[[noreturn]] void throwTransactionFailure(Connection& connection, const QString& context,
-                                          Stage stage)
+bool keyLanded(Connection& connection, const QString& key)
+{
+    const StatementResult landed = runStatement(
+        connection, QStringLiteral("select piecework_audit.save_landed(cast(? as uuid))"), {key});
+    return !landed.rows.empty() && landed.rows.front().value(0).toBool();
+}
+
+// Returns when the lost commit had landed; throws otherwise.
+void throwTransactionFailure(Connection& connection, const QString& context, Stage stage,
+                             const QString& key = {})
 {
     const DatabaseError error = connectionDiagnostics(
         connection, databaseErrorFrom(sqlDatabase(connection).lastError(), context));
     if (!isConnectionLoss(error.sqlState(), error.message()))
         throw error;
     connection.restore();
-    if (stage == Stage::Commit)
+    if (stage == Stage::Begin)
+        throw ConnectionRestored(error.message(), error.sqlState());
+    if (key.isEmpty())
         throw OutcomeUnknown(error.message(), error.sqlState());
-    throw ConnectionRestored(error.message(), error.sqlState());
+    bool landed = false;
+    try {
+        landed = keyLanded(connection, key);
+    } catch (const DatabaseError&) {
+        throw OutcomeUnknown(error.message(), error.sqlState());
+    }
+    if (!landed)
+        throw SaveNotMade(error.message(), error.sqlState());
+    connection.tellSavedAfterBreak();
+}
+
+// Asked once per session: a server before the keys, or an account that may
+// not note them, works as before.
+bool savesNoted(Connection& connection)
+{
+    if (!connection.savesNoted()) {
+        const StatementResult noted =
+            execute(connection,
+                    QStringLiteral("select coalesce(has_function_privilege(to_regprocedure("
+                                   "'piecework_audit.note_save(uuid)'), 'execute'), false)"),
+                    {}, Rows::Read, Access::Read);
+        connection.setSavesNoted(!noted.rows.empty() && noted.rows.front().value(0).toBool());
+    }
+    return *connection.savesNoted();
 }
 } // namespace
 
@@ -41,6 +77,25 @@ Transaction::Transaction(Connection& connection)
         if (!sqlDatabase(m_connection).transaction())
             throwTransactionFailure(m_connection, QStringLiteral("Не удалось начать транзакцию"),
                                     Stage::Begin);
+        m_connection.setTransactionDepth(m_level);
+        try {
+            if (savesNoted(m_connection)) {
+                m_key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                execute(m_connection,
+                        QStringLiteral("select piecework_audit.note_save(cast(:key as uuid))"),
+                        {{QStringLiteral("key"), m_key}}, Rows::Ignore);
+            }
+        } catch (const ConnectionRestored&) {
+            // The session had ended before the unit began: the unit is lost,
+            // and its first statement says so, as without a key.
+            m_key.clear();
+        } catch (...) {
+            // No destructor runs for a unit that was never made.
+            if (!m_connection.isUnitLost())
+                sqlDatabase(m_connection).rollback();
+            m_connection.setTransactionDepth(m_level - 1);
+            throw;
+        }
     } else {
         execute(m_connection, QStringLiteral("savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);
@@ -82,7 +137,7 @@ void Transaction::commit()
                 QStringLiteral("Связь с сервером прервалась во время действия"));
         if (!sqlDatabase(m_connection).commit())
             throwTransactionFailure(m_connection, QStringLiteral("Не удалось завершить транзакцию"),
-                                    Stage::Commit);
+                                    Stage::Commit, m_key);
     } else {
         execute(m_connection, QStringLiteral("release savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);

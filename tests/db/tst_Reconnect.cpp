@@ -136,8 +136,10 @@ private slots:
         QCOMPARE(insert.execute(), 1);
     }
 
-    // The client cannot tell a break before the server's commit from one after it.
-    void commitOnAnEndedSessionLeavesTheOutcomeUnknown()
+    // A break before the server's commit: the unit's key is not on the
+    // server, so the client says the save was not made (a break after the
+    // commit is found kept: tst_SaveKeys).
+    void commitOnAnEndedSessionIsSaidNotMade()
     {
         db::Command insert(m_connection,
                            "insert into accounts_dep.vid_oper(vid) values ('Покраска')");
@@ -145,7 +147,7 @@ private slots:
             db::Transaction unit(m_connection);
             insert.execute();
             endSession();
-            QCOMPARE(reportedBreak([&] { unit.commit(); }), Break::OutcomeUnknown);
+            QVERIFY_THROWS_EXCEPTION(db::SaveNotMade, unit.commit());
         }
         QCOMPARE(paintingRows(), 0);
         db::Query types(m_connection, "select id from accounts_dep.vid_oper");

@@ -2,6 +2,7 @@
 
 #include "DataModuleSql.h"
 #include "MessageService.h"
+#include "OperatorMessage.h"
 
 DataModule::DataModule(MessageService& messages, QObject* parent)
     : QObject(parent)
@@ -32,6 +33,11 @@ DataModule::DataModule(MessageService& messages, QObject* parent)
         {&Izdel, "Izdel"},         {&Oper, "Oper"},           {&Vid_oper, "Vid_oper"}};
     for (const auto& [query, name] : names)
         query->setObjectName(QString::fromLatin1(name));
+    // The operator saw the save break off; he is told it was kept all the same.
+    ADO_DB.setSavedAfterBreak([&messages] {
+        messages.showNote(operator_message::savedAfterBreak,
+                          QStringLiteral("Связь с сервером восстановлена"));
+    });
 }
 
 db::Query& DataModule::smena(int shift)

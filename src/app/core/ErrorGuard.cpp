@@ -60,6 +60,8 @@ QString ErrorGuard::describe(const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const db::OutcomeUnknown&) {
         return operator_message::outcomeUnknown;
+    } catch (const db::SaveNotMade&) {
+        return operator_message::saveNotMade;
     } catch (const db::ConnectionRestored&) {
         return operator_message::connectionRestored;
     } catch (const db::ConnectionUnavailable& e) {

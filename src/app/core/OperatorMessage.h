@@ -16,6 +16,10 @@ inline const QString connectionRestored =
 inline const QString outcomeUnknown =
     QStringLiteral("Связь с сервером прервалась во время записи, и неизвестно, сохранены ли "
                    "изменения. Обновите окно и проверьте данные, прежде чем повторять действие.");
+inline const QString saveNotMade =
+    QStringLiteral("Связь с сервером прервалась во время записи. Запись не сохранена: повторите "
+                   "действие.");
+inline const QString savedAfterBreak = QStringLiteral("Запись сохранена");
 inline const QString serverUnreachable =
     QStringLiteral("Сервер базы данных недоступен. Проверьте сеть и повторите действие через "
                    "несколько минут; если связь не появится, обратитесь к администратору.");

@@ -102,9 +102,11 @@ private slots:
         QFETCH(bool, written);
         RoleClient sys(db::buildConnectionString(testdb::sysParams()));
         QString refusal;
+        // The level of the session's next transactions: the unit's own first
+        // statement notes its key, after which a level can no longer be set.
+        sys.exec("set session characteristics as transaction isolation level " + level);
         {
             db::Transaction unit(sys.data.ADO_DB);
-            sys.exec("set transaction isolation level " + level);
             sys.exec("select count(*) from accounts_dep.smena");
             if (closeMeanwhile)
                 m_admin.exec("select piecework_audit.close_month(2024, 3)");
