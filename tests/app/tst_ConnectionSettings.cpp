@@ -392,6 +392,19 @@ private slots:
         QTest::newRow("unknown host")
             << "could not translate host name \"db.plant\" to address: Name or service not known"
             << operator_message::serverUnreachable;
+        // libpq tried both servers: one out of reach, the other a standby.
+        QTest::newRow("no server takes writes")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: Connection refused\n"
+               "connection to server at \"10.0.0.6\", port 5432 failed: session is read-only"
+            << connect_failure::noPrimary;
+        QTest::newRow("no server takes writes, Russian")
+            << "подключиться к серверу \"10.0.0.5\", порту 5432 не удалось: Connection refused\n"
+               "подключиться к серверу \"10.0.0.6\", порту 5432 не удалось: сеанс не допускает "
+               "запись"
+            << connect_failure::noPrimary;
+        QTest::newRow("\"not read-only\" is another refusal")
+            << "connection to server at \"10.0.0.6\", port 5432 failed: session is not read-only"
+            << operator_message::serverUnreachable;
         QTest::newRow("any other failure keeps the driver's words alone")
             << "[unixODBC][Driver Manager]Data source name not found" << QString();
     }

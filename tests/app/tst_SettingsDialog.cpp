@@ -220,8 +220,9 @@ private slots:
         QTest::addColumn<QString>("driverText");
         QTest::newRow("connected, unencrypted")
             << testServer() << true
-            << "Соединение установлено. Соединение не зашифровано: данные, в том числе пароль, "
-               "идут по сети открыто."
+            << "Соединение установлено: сервер " + testdb::host() +
+                   ":5432, основной. Соединение не зашифровано: данные, в том числе пароль, "
+                   "идут по сети открыто."
             << QString();
         Fields f = testServer();
         f.password = "wrong";
