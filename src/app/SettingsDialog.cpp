@@ -4,6 +4,7 @@
 #include "core/ConnectionCheck.h"
 #include "core/ConnectionSettingsCheck.h"
 #include "core/MessageService.h"
+#include "db/ServerList.h"
 #include "ui/GuardedSlot.h"
 #include "ui/WaitCursor.h"
 
@@ -12,10 +13,11 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,7 +59,14 @@ SettingsDialog::SettingsDialog(AppContext& context, const QString& serverArgumen
     auto* server = new QGroupBox(QStringLiteral("Сервер"), this);
     EditServer = namedEdit("EditServer", server);
     EditPort = namedEdit("EditPort", server);
-    EditPort->setValidator(new QIntValidator(0, 99999, EditPort));
+    EditServer->setToolTip(QStringLiteral(
+        "Адрес сервера или папка его сокета. Несколько серверов (основной и резервные) — через "
+        "запятую: программа подключается к тому из них, который принимает запись."));
+    // Digits, blanks and commas: the check says what is wrong with the rest.
+    EditPort->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9, ]*")), EditPort));
+    EditPort->setToolTip(QStringLiteral(
+        "Один порт для всех серверов или по порту на каждый, через запятую в том же порядке."));
     EditDatabase = namedEdit("EditDatabase", server);
     ComboSslMode = new QComboBox(server);
     ComboSslMode->setObjectName(QStringLiteral("ComboSslMode"));
@@ -125,7 +134,7 @@ void SettingsDialog::prepare()
 {
     const db::ConnectionParams& current = m_ctx.config.connection;
     EditServer->setText(current.server);
-    EditPort->setText(QString::number(current.port));
+    EditPort->setText(db::portsText(current));
     EditDatabase->setText(current.database);
     // A mode the file holds but the list lacks shows as typed, so the check names it.
     ComboSslMode->setEditable(!db::sslModes().contains(current.sslMode));
@@ -139,10 +148,7 @@ void SettingsDialog::prepare()
 db::ConnectionParams SettingsDialog::enteredSettings() const
 {
     db::ConnectionParams entered;
-    entered.server = EditServer->text().trimmed();
-    bool isNumber = false;
-    const int port = EditPort->text().trimmed().toInt(&isNumber);
-    entered.port = isNumber ? port : 0;
+    db::setServers(entered, EditServer->text(), EditPort->text());
     entered.database = EditDatabase->text().trimmed();
     entered.sslMode = ComboSslMode->currentText().trimmed();
     entered.sslRootCert = EditRootCert->text().trimmed();
@@ -156,17 +162,25 @@ db::AccountMode SettingsDialog::enteredAccountMode() const
     return db::AccountMode(ComboAccounts->currentData().toInt());
 }
 
+QString SettingsDialog::enteredProblem() const
+{
+    // The fields as typed: the settings keep no empty place in a list of servers.
+    if (const db::ServerList servers = db::parseServerList(EditServer->text(), EditPort->text());
+        !servers.problem.isEmpty())
+        return servers.problem;
+    return connectionSettingsProblem(enteredSettings());
+}
+
 void SettingsDialog::ButtonCheckClick()
 {
-    const db::ConnectionParams entered = enteredSettings();
-    if (const QString problem = connectionSettingsProblem(entered); !problem.isEmpty()) {
+    if (const QString problem = enteredProblem(); !problem.isEmpty()) {
         m_ctx.messages.showError(problem);
         return;
     }
     ConnectionCheck check;
     {
         WaitCursor wait;
-        check = checkConnection(entered);
+        check = checkConnection(enteredSettings());
     }
     if (check.connected)
         m_ctx.messages.showNote(check.text, QStringLiteral("Проверка соединения"));
@@ -176,11 +190,11 @@ void SettingsDialog::ButtonCheckClick()
 
 void SettingsDialog::ButtonSaveClick()
 {
-    const db::ConnectionParams entered = enteredSettings();
-    if (const QString problem = connectionSettingsProblem(entered); !problem.isEmpty()) {
+    if (const QString problem = enteredProblem(); !problem.isEmpty()) {
         m_ctx.messages.showError(problem);
         return;
     }
+    const db::ConnectionParams entered = enteredSettings();
     AppConfig changed = m_ctx.config;
     changed.connection = entered;
     changed.accounts = enteredAccountMode();

@@ -26,6 +26,8 @@ public:
     void prepare();
     // The values the fields hold; a port that is no number reads as 0.
     db::ConnectionParams enteredSettings() const;
+    // The first thing wrong with the fields, empty when they may be tried and saved.
+    QString enteredProblem() const;
     db::AccountMode enteredAccountMode() const;
 
     void ButtonCheckClick();

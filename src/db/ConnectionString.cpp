@@ -1,5 +1,7 @@
 #include "ConnectionString.h"
 
+#include "ServerList.h"
+
 namespace db {
 
 const QStringList& sslModes()
@@ -52,15 +54,42 @@ QString serverOptionValue(const QString& value)
     }
     return escaped;
 }
+
+QStringList serverHosts(const QString& server)
+{
+    QStringList hosts = server.split(u',');
+    for (QString& host : hosts)
+        host = host.trimmed();
+    return hosts;
+}
+
+// Keepalives mean nothing to a socket folder in the list, and libpq leaves
+// them out there by itself.
+QStringList failoverOptions(const ConnectionParams& params)
+{
+    QStringList options;
+    if (!params.ports.isEmpty())
+        options << QStringLiteral("port=") + portsText(params);
+    options << QStringLiteral("target_session_attrs=read-write")
+            << QStringLiteral("connect_timeout=%1").arg(failoverConnectTimeoutSeconds)
+            << QStringLiteral("keepalives=1")
+            << QStringLiteral("keepalives_idle=%1").arg(keepaliveIdleSeconds)
+            << QStringLiteral("keepalives_interval=%1").arg(keepaliveIntervalSeconds)
+            << QStringLiteral("keepalives_count=%1").arg(keepaliveCount);
+    return options;
+}
 } // namespace
 
 QString buildConnectionString(const ConnectionParams& params)
 {
     QString s;
     s += QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + connectionValue(params.database);
-    s += QStringLiteral(";SERVER=") + connectionValue(params.server);
-    s += QStringLiteral(";PORT=") + QString::number(params.port) + QStringLiteral(";UID=") +
-         connectionValue(params.login);
+    const QStringList hosts = serverHosts(params.server);
+    const bool several = hosts.size() > 1;
+    s += QStringLiteral(";SERVER=") + connectionValue(several ? hosts.join(u',') : params.server);
+    if (!several || params.ports.isEmpty())
+        s += QStringLiteral(";PORT=") + QString::number(params.port);
+    s += QStringLiteral(";UID=") + connectionValue(params.login);
     s += QStringLiteral(";PWD=") + connectionValue(params.password);
     s += QStringLiteral(";SSLmode=") + connectionValue(params.sslMode) + u';';
     QStringList libpqOptions;
@@ -78,6 +107,8 @@ QString buildConnectionString(const ConnectionParams& params)
         serverOptions << QStringLiteral("-c lock_timeout=") + QString::number(params.lockTimeoutMs);
     if (!serverOptions.isEmpty())
         libpqOptions << QStringLiteral("options=") + libpqValue(serverOptions.join(u' '));
+    if (several)
+        libpqOptions << failoverOptions(params);
     if (!libpqOptions.isEmpty())
         s += QStringLiteral("pqopt=") + connectionValue(libpqOptions.join(u' ')) + u';';
     s += QStringLiteral("ReadOnly=0;Protocol=7.4;FakeOidIndex=0;ShowOidColumn=0;RowVersioning=0;"
@@ -104,6 +135,10 @@ ConnectionParams startupConnection(const ConnectionParams& configured,
     if (!serverArgument.isEmpty() && !databaseArgument.isEmpty()) {
         params.server = serverArgument;
         params.database = databaseArgument;
+        // A port per server belongs to the configured servers; servers of the
+        // command line in another number take the first of them.
+        if (params.ports.size() != serverHosts(serverArgument).size())
+            params.ports.clear();
     }
     params.applicationName = QString::fromLatin1(startupApplicationName);
     params.lockTimeoutMs = clientLockTimeoutMs;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,8 @@ bool sslModeVerifiesCertificate(const QString& sslMode);
 
 struct ConnectionParams {
     QString database;
+    // One server, or several separated by commas (see ServerList.h): the
+    // session then goes to whichever of them takes writes.
     QString server;
     QString login;
     QString password;
@@ -34,7 +37,20 @@ struct ConnectionParams {
     // cancels it (SQLSTATE 55P03), in milliseconds; 0 waits as long as the
     // server's own setting says.
     int lockTimeoutMs = 0;
+    // A port per server of `server`, in its order, when the servers listen on
+    // different ports; empty when `port` serves them all.
+    QList<int> ports{};
 };
+
+// With several servers libpq tries them in turn and keeps the first that takes
+// writes, each for at most this long, and asks the operating system to probe
+// an idle connection, so that a server gone without closing it (power lost, a
+// cable pulled) is noticed within idle + interval × count seconds and the next
+// statement goes to the server that took over.
+inline constexpr int failoverConnectTimeoutSeconds = 5;
+inline constexpr int keepaliveIdleSeconds = 10;
+inline constexpr int keepaliveIntervalSeconds = 5;
+inline constexpr int keepaliveCount = 3;
 
 // The lock wait of the program's own sessions: an operator who meets a record
 // another operator holds is told so in seconds instead of facing a frozen window.
@@ -51,6 +67,10 @@ QString connectionValue(const QString& value);
 // The PostgreSQL Unicode ODBC connection string, built fragment by fragment.
 // The driver hands the root certificate and the application name to libpq
 // through its one pqopt key, which takes libpq's own "key='value' ..." form.
+// Several servers go to the driver's server key as a list; the wish for the
+// one that takes writes, the timeouts above and, when the servers' ports
+// differ, their ports (the driver keeps only a few characters of its own port
+// key) go into pqopt. One server keeps the string it always had.
 QString buildConnectionString(const ConnectionParams& params);
 
 // The built-in account on the built-in database of `server`, with the default
@@ -59,8 +79,10 @@ ConnectionParams builtInConnection(const QString& server);
 
 // The connection opened at start, before anyone logs in: the built-in account
 // on the server and database the command line names, or on the configured ones
-// when the command line names none. Port and encryption stay configured; the
-// session is named "piecework" and waits for a lock at most clientLockTimeoutMs.
+// when the command line names none. Port and encryption stay configured (the
+// first configured port when the command line's servers are not as many as the
+// configured ports); the session is named "piecework" and waits for a lock at
+// most clientLockTimeoutMs.
 ConnectionParams startupConnection(const ConnectionParams& configured,
                                    const QString& serverArgument, const QString& databaseArgument);
 

@@ -1,5 +1,7 @@
 #include "SslTestServer.h"
 
+#include "ServerProcess.h"
+
 #include "db/Command.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -8,46 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+using namespace server_process;
 
 namespace {
-const QString pgBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
 const QString admin = QStringLiteral("pwadmin");
-
-bool isRoot()
-{
-    return ::geteuid() == 0;
-}
-
-// A port nothing listens on now: the one the system gives a socket bound to 0.
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
-}
-
-QString writeFile(const QString& path, const QByteArray& content, QIODevice::OpenMode mode)
-{
-    QFile file(path);
-    if (!file.open(mode) || file.write(content) != content.size())
-        return QStringLiteral("cannot write ") + path;
-    return {};
-}
 } // namespace
 
 SslTestServer::SslTestServer() = default;
@@ -68,23 +35,12 @@ QString SslTestServer::strangerAuthority() const
     return m_folder->filePath(QStringLiteral("stranger.crt"));
 }
 
-// As root the server runs as postgres, which must reach the folder: the build
-// folder when it can, a folder under /tmp when the clone sits in a private home.
 QString SslTestServer::start()
 {
-    m_folder = std::make_unique<QTemporaryDir>(QStringLiteral(PIECEWORK_SSL_SERVER_BASE) +
-                                               QStringLiteral("/pgssl-XXXXXX"));
-    if (isRoot() &&
-        (!m_folder->isValid() || !run("chown", {"postgres:", m_folder->path()}, false).isEmpty() ||
-         !run("test", {"-w", m_folder->path()}, true).isEmpty()))
-        m_folder = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/pw-ssl-XXXXXX"));
-    if (!m_folder->isValid())
-        return QStringLiteral("no folder for the server");
-    if (isRoot()) {
-        if (QString failed = run("chown", {"postgres:", m_folder->path()}, false);
-            !failed.isEmpty())
-            return failed;
-    }
+    if (QString failed = makeServerFolder(m_folder, QStringLiteral(PIECEWORK_SSL_SERVER_BASE),
+                                          QStringLiteral("pgssl-XXXXXX"));
+        !failed.isEmpty())
+        return failed;
     m_data = m_folder->filePath(QStringLiteral("data"));
     m_port = freePort();
     if (m_port == 0)
@@ -200,25 +156,4 @@ QString SslTestServer::writeHba(const QString& connectionType)
 QString SslTestServer::appendSettings(const QString& lines)
 {
     return writeFile(m_data + "/postgresql.conf", lines.toUtf8(), QIODevice::Append);
-}
-
-// Runs a tool, as postgres when the test runs as root (from /, which postgres
-// may enter); empty on success, else the command and what it printed.
-QString SslTestServer::run(const QString& program, const QStringList& arguments, bool asServerOwner)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (asServerOwner && isRoot()) {
-        process.setWorkingDirectory(QStringLiteral("/"));
-        process.start(QStringLiteral("runuser"),
-                      QStringList{"-u", "postgres", "--", program} + arguments);
-    } else {
-        process.start(program, arguments);
-    }
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        return program + u' ' + arguments.join(u' ') + u'\n' +
-               QString::fromLocal8Bit(process.readAll()) + process.errorString();
-    }
-    return {};
 }

@@ -28,7 +28,6 @@ public:
     QString strangerAuthority() const;
 
 private:
-    QString run(const QString& program, const QStringList& arguments, bool asServerOwner);
     QString makeCertificates();
     QString writeHba(const QString& connectionType);
     QString appendSettings(const QString& lines);

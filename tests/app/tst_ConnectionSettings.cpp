@@ -4,6 +4,7 @@
 #include "core/ErrorGuard.h"
 #include "core/OperatorMessage.h"
 #include "db/DatabaseError.h"
+#include "db/ServerList.h"
 
 #include <QFile>
 #include <QSettings>
@@ -92,6 +93,81 @@ private slots:
                  db::buildConnectionString(config.connection));
         QCOMPARE(back.restrictedLogins, (QStringList{"master", "otk2", "otk3"}));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value("journal/font").toInt(), 12);
+    }
+
+    // Several servers and ports as an administrator writes them in the file,
+    // with or without quotes; what is wrong with them the check names.
+    void severalServersReadFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("ports");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("one port for both")
+            << QByteArray("[database]\nserver=db1,db2\nport=5432\n") << "db1,db2"
+            << "5432" << QString();
+        QTest::newRow("a port each, with blanks")
+            << QByteArray("[database]\nserver=db1, db2\nport=5432, 5433\n") << "db1,db2"
+            << "5432,5433" << QString();
+        QTest::newRow("quoted") << QByteArray(
+                                       "[database]\nserver=\"db1 , db2\"\nport=\"5432,5433\"\n")
+                                << "db1,db2"
+                                << "5432,5433" << QString();
+        QTest::newRow("default port for both")
+            << QByteArray("[database]\nserver=db1,db2\n") << "db1,db2"
+            << "5432" << QString();
+        QTest::newRow("empty place") << QByteArray("[database]\nserver=db1,,db2\n") << "db1,,db2"
+                                     << "5432"
+                                     << "В списке серверов «db1,,db2» пропущен адрес: лишняя "
+                                        "запятая.";
+        QTest::newRow("fewer ports than servers")
+            << QByteArray("[database]\nserver=db1,db2,db3\nport=5432,5433\n") << "db1,db2,db3"
+            << "5432,5433"
+            << "Портов указано 2, а серверов 3: укажите один порт для всех серверов или по порту "
+               "на каждый, через запятую в том же порядке.";
+        QTest::newRow("a port no number")
+            << QByteArray("[database]\nserver=db1,db2\nport=5432,54x33\n") << "db1,db2"
+            << "5432,0"
+            << "Порт сервера должен быть числом от 1 до 65535.";
+    }
+    void severalServersReadFromTheFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, server);
+        QFETCH(QString, ports);
+        QFETCH(QString, problem);
+        const QString path = m_dir.filePath("servers.ini");
+        writeFile(path, content);
+        const AppConfig config = AppConfig::load(path);
+        QCOMPARE(config.connection.server, server);
+        QCOMPARE(db::portsText(config.connection), ports);
+        QCOMPARE(connectionSettingsProblem(config.connection), problem);
+    }
+
+    // Written without quotes, as the administrator would type them, and read
+    // back into the same connection.
+    void severalServersAreSavedAsTyped()
+    {
+        const QString path = m_dir.filePath("saved-servers.ini");
+        AppConfig config = AppConfig::load(path);
+        db::setServers(config.connection, "db1, db2", "5432, 5433");
+        QVERIFY(config.saveConnection());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.contains("\nserver=db1, db2\n"), text.constData());
+        QVERIFY2(text.contains("\nport=5432, 5433\n"), text.constData());
+        const AppConfig back = AppConfig::load(path);
+        QCOMPARE(back.connection.ports, (QList<int>{5432, 5433}));
+        QCOMPARE(db::buildConnectionString(back.connection),
+                 db::buildConnectionString(config.connection));
+
+        db::setServers(config.connection, "db.plant", "6432");
+        QVERIFY(config.saveConnection());
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value("database/port").toString(),
+                 QStringLiteral("6432"));
+        QCOMPARE(AppConfig::load(path).connection.ports, QList<int>{});
+        QCOMPARE(AppConfig::load(path).connection.server, QStringLiteral("db.plant"));
     }
 
     // The account mode as the file spells it; anything but "personal" keeps
@@ -226,6 +302,24 @@ private slots:
                                   << "Укажите имя пользователя встроенной учётной записи.";
         QTest::newRow("empty password is the server's to judge")
             << with([](auto& p) { p.password.clear(); }) << QString();
+        QTest::newRow("two servers, a port each") << with([](auto& p) {
+            p.server = "db1,db2";
+            p.ports = {5432, 5433};
+        }) << QString();
+        QTest::newRow("an empty place among the servers")
+            << with([](auto& p) { p.server = "db1,,db2"; })
+            << "В списке серверов «db1,,db2» пропущен адрес: лишняя запятая.";
+        QTest::newRow("a port each but one")
+            << with([](auto& p) {
+                   p.server = "db1,db2,db3";
+                   p.ports = {5432, 5433};
+               })
+            << "Портов указано 2, а серверов 3: укажите один порт для всех серверов или по порту "
+               "на каждый, через запятую в том же порядке.";
+        QTest::newRow("one of the ports out of range") << with([](auto& p) {
+            p.server = "db1,db2";
+            p.ports = {5432, 65536};
+        }) << "Порт сервера должен быть числом от 1 до 65535.";
         QTest::newRow("several problems: the first") << with([](auto& p) {
             p.server.clear();
             p.port = -1;
@@ -297,6 +391,19 @@ private slots:
             << operator_message::serverUnreachable;
         QTest::newRow("unknown host")
             << "could not translate host name \"db.plant\" to address: Name or service not known"
+            << operator_message::serverUnreachable;
+        // libpq tried both servers: one out of reach, the other a standby.
+        QTest::newRow("no server takes writes")
+            << "connection to server at \"10.0.0.5\", port 5432 failed: Connection refused\n"
+               "connection to server at \"10.0.0.6\", port 5432 failed: session is read-only"
+            << connect_failure::noPrimary;
+        QTest::newRow("no server takes writes, Russian")
+            << "подключиться к серверу \"10.0.0.5\", порту 5432 не удалось: Connection refused\n"
+               "подключиться к серверу \"10.0.0.6\", порту 5432 не удалось: сеанс не допускает "
+               "запись"
+            << connect_failure::noPrimary;
+        QTest::newRow("\"not read-only\" is another refusal")
+            << "connection to server at \"10.0.0.6\", port 5432 failed: session is not read-only"
             << operator_message::serverUnreachable;
         QTest::newRow("any other failure keeps the driver's words alone")
             << "[unixODBC][Driver Manager]Data source name not found" << QString();

@@ -55,8 +55,13 @@ private slots:
         const ConnectionCheck check = checkConnection(params);
         QVERIFY2(check.connected, qPrintable(check.text));
         QCOMPARE(check.encrypted, encrypted);
-        QCOMPARE(check.text.startsWith("Соединение установлено. Соединение зашифровано."),
-                 encrypted);
+        QCOMPARE(check.text,
+                 QString("Соединение установлено: сервер %1:%2, основной. ")
+                         .arg(params.server)
+                         .arg(m_server.port()) +
+                     (encrypted ? "Соединение зашифровано."
+                                : "Соединение не зашифровано: данные, в том числе пароль, идут по "
+                                  "сети открыто."));
     }
 
     void unverifiedServerIsRefusedPlainly_data()

@@ -100,6 +100,21 @@ private slots:
         f.server = " ";
         QTest::newRow("no server") << f << "Укажите адрес сервера базы данных.";
         f = testServer();
+        f.server = "db1,,db2";
+        QTest::newRow("empty place among the servers")
+            << f << "В списке серверов «db1,,db2» пропущен адрес: лишняя запятая.";
+        // The fields as typed are checked, not the settings made of them.
+        f = testServer();
+        f.server = "db1,db2";
+        f.port = "5432,,5433";
+        QTest::newRow("empty place among the ports")
+            << f << "В списке портов «5432,,5433» пропущен порт: лишняя запятая.";
+        f.port = "5432,5433,5434";
+        QTest::newRow("more ports than servers")
+            << f
+            << "Портов указано 3, а серверов 2: укажите один порт для всех серверов или по порту "
+               "на каждый, через запятую в том же порядке.";
+        f = testServer();
         f.sslMode = "verify-full";
         QTest::newRow("verify-full without root certificate")
             << f << "Для режима шифрования verify-full укажите файл корневого сертификата.";
@@ -152,6 +167,31 @@ private slots:
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
+    // Several servers with a port each go to the program's settings and the
+    // file, and the dialog shows them again as the administrator wrote them.
+    void severalServersAreSavedAndShownAgain()
+    {
+        Run run;
+        SettingsDialog dialog(run.app.context, {}, {});
+        dialog.prepare();
+        dialog.show();
+        Fields f = testServer();
+        f.server = " db1 , db2 ";
+        f.port = "5432, 5433";
+        fill(dialog, f);
+        dialog.ButtonSave->click();
+        QVERIFY(run.app.messages.errors.isEmpty());
+        const db::ConnectionParams& now = run.app.context.config.connection;
+        QCOMPARE(now.server, QStringLiteral("db1,db2"));
+        QCOMPARE(now.ports, (QList<int>{5432, 5433}));
+        QCOMPARE(db::buildConnectionString(AppConfig::load(run.file()).connection),
+                 db::buildConnectionString(now));
+        SettingsDialog again(run.app.context, {}, {});
+        again.prepare();
+        QCOMPARE(again.EditServer->text(), QStringLiteral("db1,db2"));
+        QCOMPARE(again.EditPort->text(), QStringLiteral("5432,5433"));
+    }
+
     void unwritableFileIsSaidAndTheSettingsStay()
     {
         Run run;
@@ -180,8 +220,9 @@ private slots:
         QTest::addColumn<QString>("driverText");
         QTest::newRow("connected, unencrypted")
             << testServer() << true
-            << "Соединение установлено. Соединение не зашифровано: данные, в том числе пароль, "
-               "идут по сети открыто."
+            << "Соединение установлено: сервер " + testdb::host() +
+                   ":5432, основной. Соединение не зашифровано: данные, в том числе пароль, "
+                   "идут по сети открыто."
             << QString();
         Fields f = testServer();
         f.password = "wrong";

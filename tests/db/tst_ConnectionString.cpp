@@ -221,6 +221,101 @@ private slots:
         QVERIFY2(s.contains(";SSLmode=allow;" + pqopt + "ReadOnly=0;"), qPrintable(s));
     }
 
+    // Several servers share the driver's one server key; libpq gets the wish
+    // for the one that takes writes, a connect timeout and keepalives in the
+    // same pqopt as the root certificate and the login, and the ports there
+    // when they differ, the driver's port key then left out. One server keeps
+    // the string it always had.
+    void severalServersGoIntoServerAndPqopt_data()
+    {
+        QTest::addColumn<db::ConnectionParams>("params");
+        QTest::addColumn<QString>("head");
+        const QString failover = "target_session_attrs=read-write connect_timeout=5 keepalives=1 "
+                                 "keepalives_idle=10 keepalives_interval=5 keepalives_count=3";
+        const QString account = "UID=sys;PWD=qowmzat;SSLmode=allow;";
+        const QString driver = "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;";
+        QTest::newRow("one server, as always")
+            << db::builtInConnection("db1") << driver + "SERVER=db1;PORT=5432;" + account;
+        QTest::newRow("two servers, one port")
+            << db::builtInConnection("db1,db2")
+            << driver + "SERVER=db1,db2;PORT=5432;" + account + "pqopt=" + failover + ";";
+        db::ConnectionParams perServer = db::builtInConnection("db1,db2");
+        perServer.ports = {5432, 5433};
+        QTest::newRow("a port each")
+            << perServer
+            << driver + "SERVER=db1,db2;" + account + "pqopt=port=5432,5433 " + failover + ";";
+        QTest::newRow("blanks around commas")
+            << db::builtInConnection(" db1 , db2 ")
+            << driver + "SERVER=db1,db2;PORT=5432;" + account + "pqopt=" + failover + ";";
+        QTest::newRow("a socket folder and a host")
+            << db::builtInConnection("/var/run/postgresql,db2")
+            << driver + "SERVER=/var/run/postgresql,db2;PORT=5432;" + account +
+                   "pqopt=" + failover + ";";
+        db::ConnectionParams everything = perServer;
+        everything.sslRootCert = "/etc/ca.crt";
+        everything.applicationName = "Иван Петров";
+        everything.lockTimeoutMs = 5000;
+        QTest::newRow("with the root certificate, login and lock wait")
+            << everything
+            << driver + "SERVER=db1,db2;" + account +
+                   R"(pqopt=sslrootcert='/etc/ca.crt' application_name='Иван Петров' )"
+                   R"(options='-c piecework.login=Иван\\ Петров -c lock_timeout=5000' )" +
+                   "port=5432,5433 " + failover + ";";
+        db::ConnectionParams braced = db::builtInConnection("db1,db2");
+        braced.applicationName = "x} PWD={y";
+        QTest::newRow("a login with braces braces the whole value")
+            << braced
+            << driver + "SERVER=db1,db2;PORT=5432;" + account +
+                   R"(pqopt={application_name='x}} PWD={y' options='-c piecework.login=x}}\\ PWD={y' )" +
+                   failover + "};";
+        QTest::newRow("a semicolon in a server cannot add a key")
+            << db::builtInConnection("db1,db2;UID=evil")
+            << driver + "SERVER={db1,db2;UID=evil};PORT=5432;" + account + "pqopt=" + failover +
+                   ";";
+    }
+    void severalServersGoIntoServerAndPqopt()
+    {
+        QFETCH(db::ConnectionParams, params);
+        QFETCH(QString, head);
+        const QString s = db::buildConnectionString(params);
+        QCOMPARE(s.left(s.indexOf("ReadOnly=0;")), head);
+        QVERIFY(s.endsWith("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1"));
+    }
+
+    // Ports per server belong to the configured servers: servers named on the
+    // command line keep them when they are as many, else the first port serves.
+    void commandLineServersKeepThePortsWhenAsMany_data()
+    {
+        QTest::addColumn<QString>("serverArgument");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QList<int>>("ports");
+        QTest::newRow("configured") << ""
+                                    << "db1,db2" << QList<int>{5432, 5433};
+        QTest::newRow("one server") << "db9"
+                                    << "db9" << QList<int>{};
+        QTest::newRow("as many servers") << "db8, db9"
+                                         << "db8, db9" << QList<int>{5432, 5433};
+        QTest::newRow("more servers") << "db7,db8,db9"
+                                      << "db7,db8,db9" << QList<int>{};
+    }
+    void commandLineServersKeepThePortsWhenAsMany()
+    {
+        QFETCH(QString, serverArgument);
+        QFETCH(QString, server);
+        QFETCH(QList<int>, ports);
+        db::ConnectionParams configured = db::builtInConnection("db1,db2");
+        configured.ports = {5432, 5433};
+        const QString database = serverArgument.isEmpty() ? QString() : "vesna_prod";
+        for (const db::ConnectionParams& p :
+             {db::startupConnection(configured, serverArgument, database),
+              db::loginConnection(configured, serverArgument, database, db::AccountMode::Personal,
+                                  "ivanov", "pw")}) {
+            QCOMPARE(p.server, server);
+            QCOMPARE(p.port, 5432);
+            QCOMPARE(p.ports, ports);
+        }
+    }
+
     // The command line names the server and database of every connection when
     // it names both; port, encryption and root certificate stay configured.
     // The account is the typed one in personal mode, else the built-in one;

@@ -1,5 +1,7 @@
 #include "AppConfig.h"
 
+#include "db/ServerList.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,27 @@ const QString builtInAccounts = QStringLiteral("builtin");
 const QString personalAccounts = QStringLiteral("personal");
 const QString loginKey = QStringLiteral("account/login");
 const QString passwordKey = QStringLiteral("account/password");
+
+// The file's value as text: several servers or ports written without quotes
+// ("server=db1, db2") read as a list, which counts as its items joined by commas.
+QString settingText(const QSettings& settings, const QString& key, const QString& fallback)
+{
+    const QVariant value = settings.value(key);
+    if (!value.isValid())
+        return fallback;
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
+
+// Several servers or ports go to the file as a list, written without quotes
+// as an administrator would type them; one value as it always went.
+QVariant settingValue(const QString& text)
+{
+    if (text.contains(u','))
+        return text.split(u',');
+    return text;
+}
 } // namespace
 
 QString AppConfig::filePath()
@@ -35,10 +58,10 @@ AppConfig AppConfig::load(const QString& path)
     AppConfig config;
     QSettings settings(path, QSettings::IniFormat);
     db::ConnectionParams& c = config.connection;
-    c.server = settings.value(serverKey, c.server).toString();
     // A port that is no number reads as 0, which the settings check refuses
     // rather than quietly connecting to the default port.
-    c.port = settings.value(portKey, c.port).toString().trimmed().toInt();
+    db::setServers(c, settingText(settings, serverKey, c.server),
+                   settingText(settings, portKey, QString::number(c.port)));
     c.database = settings.value(databaseKey, c.database).toString();
     c.sslMode = settings.value(sslModeKey, c.sslMode).toString().trimmed();
     c.sslRootCert = settings.value(sslRootCertKey, c.sslRootCert).toString();
@@ -92,8 +115,8 @@ bool AppConfig::saveConnection() const
         return false;
     {
         QSettings settings(staged, QSettings::IniFormat);
-        settings.setValue(serverKey, connection.server);
-        settings.setValue(portKey, connection.port);
+        settings.setValue(serverKey, settingValue(connection.server));
+        settings.setValue(portKey, settingValue(db::portsText(connection)));
         settings.setValue(databaseKey, connection.database);
         settings.setValue(sslModeKey, connection.sslMode);
         settings.setValue(sslRootCertKey, connection.sslRootCert);

@@ -39,6 +39,10 @@ QString connectFailureHeadline(const QString& driverText)
     if (containsAny(driverText, {"database \"", "база данных \""}) &&
         containsAny(driverText, {"does not exist", "не существует"}))
         return connect_failure::unknownDatabase;
+    // libpq tried every server: those that answered are standbys (the others,
+    // out of reach, are named in the same text).
+    if (containsAny(driverText, {"session is read-only", "сеанс не допускает запись"}))
+        return connect_failure::noPrimary;
     // libpq opens every failure to connect with these words; the causes above
     // are told apart, what is left is a server out of reach (refused, no such
     // host or socket, a timeout).

@@ -28,6 +28,10 @@ inline const QString encryptionUnsupported = QStringLiteral(
     "Включите шифрование на сервере или выберите режим шифрования prefer.");
 inline const QString accountRefused =
     QStringLiteral("Сервер не принял имя пользователя или пароль.");
+inline const QString noPrimary = QStringLiteral(
+    "Ни один из серверов в настройках подключения не принимает запись: отвечают только "
+    "резервные. Если основной сервер вышел из строя, подождите, пока администратор переведёт "
+    "резервный в основной, и повторите действие.");
 inline const QString unknownDatabase = QStringLiteral(
     "На сервере нет базы данных с таким именем. Проверьте имя базы данных в настройках "
     "подключения.");

@@ -1,13 +1,15 @@
 #include "ConnectionSettingsCheck.h"
 
+#include "db/ServerList.h"
+
 #include <QFileInfo>
 
 QString connectionSettingsProblem(const db::ConnectionParams& settings)
 {
-    if (settings.server.trimmed().isEmpty())
-        return QStringLiteral("Укажите адрес сервера базы данных.");
-    if (settings.port < 1 || settings.port > 65535)
-        return QStringLiteral("Порт сервера должен быть числом от 1 до 65535.");
+    if (const db::ServerList servers =
+            db::parseServerList(settings.server, db::portsText(settings));
+        !servers.problem.isEmpty())
+        return servers.problem;
     if (settings.database.trimmed().isEmpty())
         return QStringLiteral("Укажите имя базы данных.");
     if (!db::sslModes().contains(settings.sslMode))
