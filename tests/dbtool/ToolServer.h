@@ -41,6 +41,13 @@ QString schema(const QString& database, const QStringList& dumpOptions = {});
 // The first line where two schemas part, for a failure message.
 QString firstDifference(const QString& actual, const QString& expected);
 
+// Two schemas as schema() gives them are the same; else the first line where they part.
+#define SAME_SCHEMA(actual, expected)                                                              \
+    do {                                                                                           \
+        const QString a = (actual), e = (expected);                                                \
+        QVERIFY2(a == e, qPrintable(tool_server::firstDifference(a, e)));                          \
+    } while (false)
+
 // A copy of the shipped SQL folder in FOLDER: its stand-ins and steps 1..last.
 void copySqlFolder(const QString& folder, int lastStep);
 int shippedLatestStep();

@@ -16,12 +16,6 @@ const QString copy = QStringLiteral("pwbk_copy");
 const QString busy = QStringLiteral("pwbk_busy");
 const QString busyCopy = QStringLiteral("pwbk_busy_copy");
 
-#define SAME_SCHEMA(actual, expected)                                                              \
-    do {                                                                                           \
-        const QString a = (actual), e = (expected);                                                \
-        QVERIFY2(a == e, qPrintable(firstDifference(a, e)));                                       \
-    } while (false)
-
 // The rows of every workshop table, the history and the version table.
 QString contents(const QString& database)
 {

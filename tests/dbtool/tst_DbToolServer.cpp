@@ -30,11 +30,14 @@ QString shippedSteps()
     return numbers.join(',');
 }
 
-#define SAME_SCHEMA(actual, expected)                                                              \
-    do {                                                                                           \
-        const QString a = (actual), e = (expected);                                                \
-        QVERIFY2(a == e, qPrintable(firstDifference(a, e)));                                       \
-    } while (false)
+// A schema without the test login's grants, which the first version's
+// fixture holds and an install does not make.
+QString withoutOperator1(const QString& text)
+{
+    QStringList lines = text.split('\n');
+    lines.removeIf([](const QString& line) { return line.contains("operator1"); });
+    return lines.join('\n');
+}
 
 // A database at the first schema version, made by the tool from step 1 alone.
 void installFirstVersion(const QString& database)
@@ -106,11 +109,6 @@ private slots:
         createDatabase("pwdb_hist");
         load("pwdb_hist", PIECEWORK_DBTOOL_FIXTURE);
         const QStringList withoutTheTool{"-T", "public.piecework_schema_version"};
-        const auto withoutOperator1 = [](const QString& text) {
-            QStringList lines = text.split('\n');
-            lines.removeIf([](const QString& line) { return line.contains("operator1"); });
-            return lines.join('\n');
-        };
         SAME_SCHEMA(schema(firstVersion, withoutTheTool),
                     withoutOperator1(schema("pwdb_hist", withoutTheTool)));
 
@@ -157,11 +155,6 @@ private slots:
         const Outcome upgraded = tool({"upgrade", "-d", "pwdb_adopt"});
         QVERIFY2(upgraded.code == 0, qPrintable(upgraded.err));
         const QStringList withoutTheTool{"-T", "public.piecework_schema_version"};
-        const auto withoutOperator1 = [](const QString& text) {
-            QStringList lines = text.split('\n');
-            lines.removeIf([](const QString& line) { return line.contains("operator1"); });
-            return lines.join('\n');
-        };
         SAME_SCHEMA(withoutOperator1(schema("pwdb_adopt", withoutTheTool)),
                     schema(fresh, withoutTheTool));
         QCOMPARE(tool({"adopt", "-d", "pwdb_adopt"}).code, 3);
