@@ -75,7 +75,8 @@ QStringList failoverOptions(const ConnectionParams& params)
             << QStringLiteral("keepalives=1")
             << QStringLiteral("keepalives_idle=%1").arg(keepaliveIdleSeconds)
             << QStringLiteral("keepalives_interval=%1").arg(keepaliveIntervalSeconds)
-            << QStringLiteral("keepalives_count=%1").arg(keepaliveCount);
+            << QStringLiteral("keepalives_count=%1").arg(keepaliveCount)
+            << QStringLiteral("tcp_user_timeout=%1").arg(tcpUserTimeoutMs);
     return options;
 }
 } // namespace

@@ -51,6 +51,9 @@ inline constexpr int failoverConnectTimeoutSeconds = 5;
 inline constexpr int keepaliveIdleSeconds = 10;
 inline constexpr int keepaliveIntervalSeconds = 5;
 inline constexpr int keepaliveCount = 3;
+// How long sent data may stay unacknowledged before the connection counts as
+// dead: keepalives cover an idle connection only, this a statement in flight.
+inline constexpr int tcpUserTimeoutMs = 25000;
 
 // The lock wait of the program's own sessions: an operator who meets a record
 // another operator holds is told so in seconds instead of facing a frozen window.

@@ -231,7 +231,8 @@ private slots:
         QTest::addColumn<db::ConnectionParams>("params");
         QTest::addColumn<QString>("head");
         const QString failover = "target_session_attrs=read-write connect_timeout=5 keepalives=1 "
-                                 "keepalives_idle=10 keepalives_interval=5 keepalives_count=3";
+                                 "keepalives_idle=10 keepalives_interval=5 keepalives_count=3 "
+                                 "tcp_user_timeout=25000";
         const QString account = "UID=sys;PWD=qowmzat;SSLmode=allow;";
         const QString driver = "DRIVER={PostgreSQL UNICODE};DATABASE=vesna_dev;";
         QTest::newRow("one server, as always")
