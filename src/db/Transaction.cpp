@@ -28,9 +28,10 @@ bool keyLanded(Connection& connection, const QString& key)
     return !landed.rows.empty() && landed.rows.front().value(0).toBool();
 }
 
-// Returns when the lost commit had landed; throws otherwise.
-void throwTransactionFailure(Connection& connection, const QString& context, Stage stage,
-                             const QString& key = {})
+// Throws, except for a commit whose answer was lost while the server kept the
+// unit: then the connection tells so and the commit stands.
+void settleTransactionFailure(Connection& connection, const QString& context, Stage stage,
+                              const QString& key = {})
 {
     const DatabaseError error = connectionDiagnostics(
         connection, databaseErrorFrom(sqlDatabase(connection).lastError(), context));
@@ -75,8 +76,8 @@ Transaction::Transaction(Connection& connection)
     if (m_level == 1) {
         m_connection.restoreIfBroken();
         if (!sqlDatabase(m_connection).transaction())
-            throwTransactionFailure(m_connection, QStringLiteral("Не удалось начать транзакцию"),
-                                    Stage::Begin);
+            settleTransactionFailure(m_connection, QStringLiteral("Не удалось начать транзакцию"),
+                                     Stage::Begin);
         m_connection.setTransactionDepth(m_level);
         try {
             if (savesNoted(m_connection)) {
@@ -136,8 +137,9 @@ void Transaction::commit()
             throw ConnectionRestored(
                 QStringLiteral("Связь с сервером прервалась во время действия"));
         if (!sqlDatabase(m_connection).commit())
-            throwTransactionFailure(m_connection, QStringLiteral("Не удалось завершить транзакцию"),
-                                    Stage::Commit, m_key);
+            settleTransactionFailure(m_connection,
+                                     QStringLiteral("Не удалось завершить транзакцию"),
+                                     Stage::Commit, m_key);
     } else {
         execute(m_connection, QStringLiteral("release savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);

@@ -5,7 +5,6 @@
 #include "Plan.h"
 #include "PlanRunner.h"
 #include "SchemaFingerprint.h"
-#include "SqlText.h"
 #include "ToolError.h"
 
 #include <QCoreApplication>
@@ -30,10 +29,8 @@ Match findStep(const ToolOptions& options, const SqlFiles& files, const QString&
     const QString scratch =
         QStringLiteral("piecework_adopt_%1").arg(QCoreApplication::applicationPid());
     PgSession maintenance(options.connection, plan::maintenanceDatabase());
-    maintenance.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                        .arg(sql_text::quoteIdentifier(scratch)));
-    maintenance.run(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
-                        .arg(sql_text::quoteIdentifier(scratch)));
+    maintenance.run(plan::dropDatabase(scratch));
+    maintenance.run(plan::createDatabase(scratch));
     Match match;
     try {
         PgSession replay(options.connection, scratch);
@@ -62,12 +59,10 @@ Match findStep(const ToolOptions& options, const SqlFiles& files, const QString&
         }
         replay.run(QStringLiteral("ROLLBACK"));
     } catch (const ToolError&) {
-        maintenance.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                            .arg(sql_text::quoteIdentifier(scratch)));
+        maintenance.run(plan::dropDatabase(scratch));
         throw;
     }
-    maintenance.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                        .arg(sql_text::quoteIdentifier(scratch)));
+    maintenance.run(plan::dropDatabase(scratch));
     return match;
 }
 

@@ -94,12 +94,6 @@ void restoreSettings(PgSession& maintenance, const QString& database, const QStr
     }
 }
 
-void dropDatabase(PgSession& maintenance, const QString& database)
-{
-    maintenance.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                        .arg(sql_text::quoteIdentifier(database)));
-}
-
 // Restores into DATABASE (made here when it is not there, then dropped again
 // if the restore fails) and compares it with the manifest. Returns the
 // differences.
@@ -115,14 +109,13 @@ QStringList restoreAndCompare(const ToolOptions& options, const QString& archive
                                        "или пустую базу. Ничего не изменено.")
                             .arg(database)};
     if (!facts.exists)
-        maintenance.run(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
-                            .arg(sql_text::quoteIdentifier(database)));
+        maintenance.run(plan::createDatabase(database));
     try {
         restoreSettings(maintenance, database, manifest.settings);
         pg_tools::restore(options.connection, database, archive, console);
     } catch (const ToolError& error) {
         if (!facts.exists)
-            dropDatabase(maintenance, database);
+            maintenance.run(plan::dropDatabase(database));
         throw ToolError{error.code, QStringLiteral("Копия не восстановлена, база %1 %2.\n%3")
                                         .arg(database,
                                              facts.exists ? QStringLiteral("осталась пустой")
@@ -215,11 +208,11 @@ ExitCode verify(const ToolOptions& options, Console& console)
         differences = restoreAndCompare(options, archive, manifest, scratch, console);
     } catch (const ToolError&) {
         PgSession maintenance(options.connection, plan::maintenanceDatabase());
-        dropDatabase(maintenance, scratch);
+        maintenance.run(plan::dropDatabase(scratch));
         throw;
     }
     PgSession maintenance(options.connection, plan::maintenanceDatabase());
-    dropDatabase(maintenance, scratch);
+    maintenance.run(plan::dropDatabase(scratch));
     return reportComparison(differences, scratch, archive, console);
 }
 

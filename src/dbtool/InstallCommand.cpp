@@ -4,7 +4,6 @@
 #include "PgSession.h"
 #include "Plan.h"
 #include "PlanRunner.h"
-#include "SqlText.h"
 #include "ToolError.h"
 
 namespace commands {
@@ -28,8 +27,7 @@ void runInstall(const ToolOptions& options, const QList<PlanBlock>& blocks)
         if (madeDatabase) {
             try {
                 PgSession maintenance(options.connection, plan::maintenanceDatabase());
-                maintenance.run(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                    .arg(sql_text::quoteIdentifier(options.connection.database)));
+                maintenance.run(plan::dropDatabase(options.connection.database));
             } catch (const ToolError& dropError) {
                 undone =
                     QStringLiteral("\nНе удалось удалить созданную базу: ") + dropError.message;

@@ -74,6 +74,18 @@ PlanBlock adopt(const SqlFiles& files, const QString& builtin, int upTo)
     return block;
 }
 
+QString createDatabase(const QString& database)
+{
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8';")
+        .arg(sql_text::quoteIdentifier(database));
+}
+
+QString dropDatabase(const QString& database)
+{
+    return QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE);")
+        .arg(sql_text::quoteIdentifier(database));
+}
+
 QString maintenanceDatabase()
 {
     return QStringLiteral("postgres");
@@ -83,11 +95,8 @@ QList<PlanBlock> install(const SqlFiles& files, const InstallRequest& request)
 {
     QList<PlanBlock> blocks;
     if (request.createDatabase)
-        blocks.append({true,
-                       false,
-                       QStringLiteral("новая база"),
-                       {QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8';")
-                            .arg(sql_text::quoteIdentifier(request.database))}});
+        blocks.append(
+            {true, false, QStringLiteral("новая база"), {createDatabase(request.database)}});
     PlanBlock all{false, true, QStringLiteral("установка"), {}};
     if (!request.builtinPasswordVerifier.isEmpty())
         all.texts.append(QStringLiteral("-- встроенная учётная запись\nCREATE ROLE %1 LOGIN "

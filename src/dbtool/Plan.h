@@ -54,4 +54,9 @@ QString text(const QList<PlanBlock>& blocks, const QString& database);
 
 QString maintenanceDatabase();
 
+// A new database as every command makes one, and its removal with the
+// sessions still on it.
+QString createDatabase(const QString& database);
+QString dropDatabase(const QString& database);
+
 } // namespace plan

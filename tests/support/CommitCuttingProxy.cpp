@@ -148,6 +148,13 @@ void CommitCuttingProxy::relay(int client)
     }
     ClientStream stream;
     bool cutAtSync = false;
+    // The server is given time to commit what it was passed, then both ends go.
+    const auto cutAfterPassing = [this] {
+        m_cut = Cut::None;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_cutDone = true;
+        return false;
+    };
     bool open = true;
     char chunk[16384];
     while (open && !m_stopping) {
@@ -176,21 +183,13 @@ void CommitCuttingProxy::relay(int client)
                 }
                 cutAtSync = message[0] == 'P';
                 open = sendAll(server, message.data(), message.size());
-                if (!cutAtSync) {
-                    m_cut = Cut::None;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    m_cutDone = true;
-                    open = false;
-                }
+                if (!cutAtSync)
+                    open = cutAfterPassing();
                 continue;
             }
             open = sendAll(server, message.data(), message.size());
-            if (cutAtSync && message[0] == 'S') {
-                m_cut = Cut::None;
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                m_cutDone = true;
-                open = false;
-            }
+            if (open && cutAtSync && message[0] == 'S')
+                open = cutAfterPassing();
         }
     }
     ::close(client);

@@ -28,6 +28,7 @@ QString refusalOf(RoleClient& client, const QString& sql)
 QString blockedWork(RoleClient& operatorClient, testdb::Admin& admin)
 {
     operatorClient.exec("set lock_timeout = '1s'");
+    const auto restore = qScopeGuard([&admin] { admin.exec("reset lock_timeout"); });
     try {
         std::ignore = operatorClient.records.insert(recordOf(103, march4, 5));
         operatorClient.timesheet.PostDayHours(103, 1, march4);
@@ -118,6 +119,7 @@ private slots:
         db::Transaction unit(operatorClient.data.ADO_DB);
         std::ignore = operatorClient.records.insert(recordOf(103, march4, 5));
         m_admin.exec("set lock_timeout = '500ms'");
+        const auto restore = qScopeGuard([this] { m_admin.exec("reset lock_timeout"); });
         try {
             m_admin.exec("select piecework_audit.close_month(2024, 3)");
             QFAIL("the close did not wait for the save");
