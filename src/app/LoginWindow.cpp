@@ -154,6 +154,23 @@ void LoginWindow::ButtonSettingsClick()
         showServerInUse();
 }
 
+void LoginWindow::chooseReportReading(const db::ConnectionParams& session)
+{
+    const bool commandLineSite = !m_serverArgument.isEmpty() && !m_databaseArgument.isEmpty();
+    const db::ServerList reportServers = m_ctx.config.reportServers();
+    if (commandLineSite || reportServers.servers.isEmpty()) {
+        m_ctx.data.setReportConnection({});
+        if (!commandLineSite && !reportServers.problem.isEmpty())
+            m_ctx.messages.showNote(QStringLiteral("Сервер отчётов в настройках указан неверно: ") +
+                                        reportServers.problem +
+                                        QStringLiteral("\nОтчёты читаются с основного сервера."),
+                                    QStringLiteral("Вход"));
+        return;
+    }
+    m_ctx.data.setReportConnection(
+        db::buildConnectionString(db::reportConnection(session, reportServers.servers)));
+}
+
 void LoginWindow::Button1Click()
 {
     m_journal.CurrentShift = 1;
@@ -191,6 +208,7 @@ void LoginWindow::Button1Click()
         return;
     }
 
+    chooseReportReading(params);
     const LoginRole role = decideLoginRole(connection, mode, serviceCode, m_journal.LoginName,
                                            m_ctx.config.restrictedLogins);
     m_journal.applyRole(role.access);

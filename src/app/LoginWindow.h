@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/ConnectionString.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <functional>
@@ -47,6 +49,9 @@ private:
     void activate();
     // The server and database the next login connects to, above the fields.
     void showServerInUse();
+    // The reports read on the settings' report servers when the session is on
+    // the configured site; the note says what is wrong with servers mistyped.
+    void chooseReportReading(const db::ConnectionParams& session);
 
     AppContext& m_ctx;
     JournalWindow& m_journal;

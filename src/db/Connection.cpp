@@ -73,6 +73,12 @@ void Connection::close()
     m_broken = false;
 }
 
+void Connection::openWithFirstStatement()
+{
+    close();
+    m_broken = true;
+}
+
 void Connection::restore()
 {
     m_broken = true;

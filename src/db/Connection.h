@@ -22,6 +22,10 @@ public:
     void open();
     void close();
     bool isOpen() const;
+    // Leaves the connection closed until a statement goes out, which then opens
+    // it as after a break: a session that a run may never need costs the
+    // server nothing until it is used.
+    void openWithFirstStatement();
 
     QString name() const { return m_name; } // Qt's name of the connection
 

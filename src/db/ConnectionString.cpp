@@ -70,7 +70,7 @@ QStringList failoverOptions(const ConnectionParams& params)
     QStringList options;
     if (!params.ports.isEmpty())
         options << QStringLiteral("port=") + portsText(params);
-    options << QStringLiteral("target_session_attrs=read-write")
+    options << QStringLiteral("target_session_attrs=") + params.sessionTarget
             << QStringLiteral("connect_timeout=%1").arg(failoverConnectTimeoutSeconds)
             << QStringLiteral("keepalives=1")
             << QStringLiteral("keepalives_idle=%1").arg(keepaliveIdleSeconds)
@@ -156,6 +156,31 @@ ConnectionParams loginConnection(const ConnectionParams& configured, const QStri
         params.password = password;
     }
     params.applicationName = login.isEmpty() ? params.login : login;
+    return params;
+}
+
+ConnectionParams reportConnection(const ConnectionParams& session,
+                                  const QList<ServerAddress>& reportServers)
+{
+    QList<ServerAddress> servers = reportServers;
+    for (const ServerAddress& server :
+         parseServerList(session.server, portsText(session)).servers) {
+        if (!servers.contains(server))
+            servers << server;
+    }
+    ConnectionParams params = session;
+    if (servers.isEmpty())
+        return params;
+    QStringList hosts;
+    QList<int> ports;
+    for (const ServerAddress& server : servers) {
+        hosts << server.host;
+        ports << server.port;
+    }
+    params.server = hosts.join(u',');
+    params.port = ports.first();
+    params.ports = ports.count(ports.first()) == ports.size() ? QList<int>{} : ports;
+    params.sessionTarget = QString::fromLatin1(readingSession);
     return params;
 }
 

@@ -6,6 +6,8 @@
 
 namespace db {
 
+struct ServerAddress;
+
 inline constexpr const char* builtInDatabase = "vesna_dev";
 inline constexpr const char* builtInLogin = "sys";
 inline constexpr const char* builtInPassword = "qowmzat";
@@ -16,6 +18,11 @@ inline constexpr const char* defaultSslMode = "allow";
 const QStringList& sslModes();
 // The modes that check the server's certificate against a root certificate.
 bool sslModeVerifiesCertificate(const QString& sslMode);
+
+// Of several servers, the session that writes keeps the one that takes
+// writes; the reports' reading keeps a standby when one answers, else any.
+inline constexpr const char* writingSession = "read-write";
+inline constexpr const char* readingSession = "prefer-standby";
 
 struct ConnectionParams {
     QString database;
@@ -40,6 +47,8 @@ struct ConnectionParams {
     // A port per server of `server`, in its order, when the servers listen on
     // different ports; empty when `port` serves them all.
     QList<int> ports{};
+    // Which of several servers the session keeps (libpq's target_session_attrs).
+    QString sessionTarget = QString::fromLatin1(writingSession);
 };
 
 // With several servers libpq tries them in turn and keeps the first that takes
@@ -103,5 +112,13 @@ enum class AccountMode {
 ConnectionParams loginConnection(const ConnectionParams& configured, const QString& serverArgument,
                                  const QString& databaseArgument, AccountMode mode,
                                  const QString& login, const QString& password);
+
+// The reports' and charts' reading when the settings name report servers: the
+// session's account, database and options on the report servers first and
+// then the session's own servers, keeping a standby when one answers, so
+// that a year's report does not load the primary and still runs while every
+// standby is down.
+ConnectionParams reportConnection(const ConnectionParams& session,
+                                  const QList<ServerAddress>& reportServers);
 
 } // namespace db

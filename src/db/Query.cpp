@@ -31,7 +31,7 @@ private:
 
 Query::Query(Connection& connection, const QString& sql, QObject* parent)
     : QObject(parent)
-    , m_connection(connection)
+    , m_connection(&connection)
     , m_sql(sql)
 {
 }
@@ -40,6 +40,12 @@ void Query::setSql(const QString& sql)
 {
     close();
     m_sql = sql;
+}
+
+void Query::setConnection(Connection& connection)
+{
+    close();
+    m_connection = &connection;
 }
 
 void Query::setParam(const QString& name, const QVariant& value)
@@ -51,7 +57,7 @@ void Query::open()
 {
     if (m_open)
         return;
-    StatementResult result = execute(m_connection, m_sql, m_params, Rows::Read, Access::Read);
+    StatementResult result = execute(*m_connection, m_sql, m_params, Rows::Read, Access::Read);
     install(result);
 }
 
@@ -98,7 +104,7 @@ void Query::reopen()
     }
     StatementResult result;
     try {
-        result = execute(m_connection, m_sql, m_params, Rows::Read, Access::Read);
+        result = execute(*m_connection, m_sql, m_params, Rows::Read, Access::Read);
     } catch (...) {
         // The rows on show stay while they still answer the same question.
         if (m_params != m_openedParams)

@@ -26,7 +26,9 @@ class Query : public QObject {
 public:
     explicit Query(Connection& connection, const QString& sql = {}, QObject* parent = nullptr);
 
-    Connection& connection() const { return m_connection; }
+    Connection& connection() const { return *m_connection; }
+    // Closes the query; it runs on `connection` from then on.
+    void setConnection(Connection& connection);
 
     void setSql(const QString& sql); // closes the query
     QString sql() const { return m_sql; }
@@ -89,7 +91,7 @@ private:
     void setCurrent(int index);
     int requireField(const QString& field) const;
 
-    Connection& m_connection;
+    Connection* m_connection;
     QString m_sql;
     QHash<QString, QVariant> m_params;
     QHash<QString, QVariant> m_openedParams; // those the rows on show were fetched with

@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/DatabaseError.h"
 #include "db/Query.h"
+#include "db/ReadingSource.h"
 #include "db/ServerList.h"
 
 #include <QComboBox>
@@ -79,6 +80,49 @@ private slots:
         QCOMPARE(app.messages.shownNotes.size(), 1);
         QCOMPARE(app.messages.shownNotes[0].text, said);
         QVERIFY(!QFile::exists(app.context.config.path));
+    }
+
+    // The reports' reading keeps the standby when one answers and says how far
+    // its data reaches: to the last change it replayed, no earlier than a
+    // write made before. With the report server down it reads on the primary.
+    void reportsReadOnTheStandby()
+    {
+        db::ConnectionParams session = db::builtInConnection("127.0.0.1");
+        session.port = m_servers.primaryPort();
+        session.sslMode = "disable";
+        db::Connection writer;
+        writer.setConnectionString(db::buildConnectionString(session));
+        writer.open();
+        db::Query written(writer, "insert into failover_probe(id, note) values (10, 'отчёт') "
+                                  "returning to_char(clock_timestamp() - interval '1 second', "
+                                  "'YYYY-MM-DD HH24:MI:SS') as before");
+        written.open();
+        const QDateTime before =
+            QDateTime::fromString(written.text("before"), "yyyy-MM-dd hh:mm:ss");
+        QVERIFY2(m_servers.standbyCaughtUp().isEmpty(), "the standby lags");
+
+        db::Connection reading;
+        reading.setConnectionString(db::buildConnectionString(
+            db::reportConnection(session, {{"127.0.0.1", m_servers.standbyPort()}})));
+        reading.open();
+        QCOMPARE(sessionFacts(reading), QString::number(m_servers.standbyPort()) + " standby");
+        const db::ReadingSource source = db::readingSource(reading);
+        QVERIFY(source.standby);
+        const QDateTime replayed =
+            QDateTime::fromString(source.replayedUpTo, "dd.MM.yyyy hh:mm:ss");
+        QVERIFY2(replayed.isValid() && replayed >= before, qPrintable(source.replayedUpTo));
+        db::Query probe(reading, "select note from failover_probe where id = 10");
+        probe.open();
+        QCOMPARE(probe.text("note"), QStringLiteral("отчёт"));
+
+        // A report server that does not answer: the primary serves, current.
+        const int nobody = m_servers.standbyPort() + 7;
+        db::Connection fallback;
+        fallback.setConnectionString(
+            db::buildConnectionString(db::reportConnection(session, {{"127.0.0.1", nobody}})));
+        fallback.open();
+        QCOMPARE(sessionFacts(fallback), QString::number(m_servers.primaryPort()) + " primary");
+        QVERIFY(!db::readingSource(fallback).standby);
     }
 
     void clientFollowsThePrimaryThroughAFailover()

@@ -235,6 +235,54 @@ private slots:
         QCOMPARE(setting.valueAt(0, 0).toString(), QStringLiteral("5s"));
     }
 
+    // Report servers in the settings give the reports a reading session of
+    // their own on them, with the login's account, first in line; a site named
+    // on the command line reads its reports on its own server, and servers
+    // mistyped are named at login while the reports read on the primary.
+    void reportServersOfTheSettingsServeTheReports_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("reportServer");
+        QTest::addColumn<bool>("apart");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("none") << "" << "" << "" << false << "";
+        QTest::newRow("a report server") << "" << "" << "db2.plant" << true << "";
+        QTest::newRow("a site on the command line")
+            << testdb::host() << "vesna_dev" << "db2.plant" << false << "";
+        QTest::newRow("mistyped")
+            << "" << "" << ",db2.plant" << false
+            << "Сервер отчётов в настройках указан неверно: В списке серверов «,db2.plant» "
+               "пропущен адрес: лишняя запятая.\nОтчёты читаются с основного сервера.";
+    }
+    void reportServersOfTheSettingsServeTheReports()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        QFETCH(QString, reportServer);
+        QFETCH(bool, apart);
+        QFETCH(QString, note);
+        Session s(server, database);
+        s.app.context.config.reportServer = reportServer;
+        const bool personal = !server.isEmpty();
+        QVERIFY(s.logIn(personal ? "operator1" : "petrov", personal ? "operator1-pw" : "x").shown);
+        QCOMPARE(s.app.data.readsReportsApart(), apart);
+        QStringList notes;
+        for (const auto& shown : s.app.messages.shownNotes)
+            notes << shown.text;
+        QCOMPARE(notes.filter("Сервер отчётов"), note.isEmpty() ? QStringList{} : QStringList{note});
+        if (apart) {
+            // Not opened until a report asks; then on db2.plant first.
+            QVERIFY(!s.app.data.reportReading().isOpen());
+            const QString reading = s.app.data.reportReading().connectionString();
+            QVERIFY2(reading.contains(";SERVER=db2.plant," + testdb::host() + ";"),
+                     qPrintable(reading));
+            QVERIFY2(reading.contains("UID=sys;") &&
+                         reading.contains("target_session_attrs=prefer-standby"),
+                     qPrintable(reading));
+        }
+    }
+
     void closingTheLoginWindowEndsTheProgram()
     {
         Session s;

@@ -201,6 +201,41 @@ private slots:
         qunsetenv("PIECEWORK_CONFIG");
         QVERIFY(AppConfig::filePath().endsWith("/piecework/piecework.ini"));
     }
+
+    // The report servers as the file spells them: none, one on the session's
+    // port, several with a port each, and a mistake named rather than guessed.
+    void reportServersComeFromTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QStringList>("servers");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("none") << QByteArray() << QStringList{} << "";
+        QTest::newRow("one, the session's port")
+            << QByteArray("report_server=db2\n") << QStringList{"db2:6000"} << "";
+        QTest::newRow("several, a port each")
+            << QByteArray("report_server=db2, db3\nreport_port=5433, 5434\n")
+            << QStringList{"db2:5433", "db3:5434"} << "";
+        QTest::newRow("a comma too many")
+            << QByteArray("report_server=db2,\n") << QStringList{}
+            << "В списке серверов «db2,» пропущен адрес: лишняя запятая.";
+    }
+    void reportServersComeFromTheFile()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QStringList, servers);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("piecework.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[database]\nserver=db1\nport=6000\n" + lines);
+        file.close();
+        const db::ServerList list = AppConfig::load(file.fileName()).reportServers();
+        QStringList read;
+        for (const db::ServerAddress& server : list.servers)
+            read << server.host + ':' + QString::number(server.port);
+        QCOMPARE(read, servers);
+        QCOMPARE(list.problem, problem);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServices)

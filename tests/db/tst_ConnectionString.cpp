@@ -1,8 +1,10 @@
 #include "db/ConnectionString.h"
+#include "db/ServerList.h"
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(db::ConnectionParams)
+Q_DECLARE_METATYPE(db::ServerAddress)
 
 class TestConnectionString : public QObject {
     Q_OBJECT
@@ -281,6 +283,57 @@ private slots:
         const QString s = db::buildConnectionString(params);
         QCOMPARE(s.left(s.indexOf("ReadOnly=0;")), head);
         QVERIFY(s.endsWith("LowerCaseIdentifier=0;D6=-101;OptionalErrors=0;XaOpt=1"));
+    }
+
+    // The reports' reading: the report servers first, then the session's own
+    // servers not among them, each with its port, keeping a standby when one
+    // answers; account, database and options stay the session's.
+    void reportReadingPutsTheReportServersFirst_data()
+    {
+        QTest::addColumn<QString>("sessionServers");
+        QTest::addColumn<QList<int>>("sessionPorts");
+        QTest::addColumn<QList<db::ServerAddress>>("reportServers");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("portOption");
+        QTest::addColumn<int>("port");
+        QTest::newRow("a standby beside one primary")
+            << "db1" << QList<int>{} << QList<db::ServerAddress>{{"db2", 5432}} << "db2,db1"
+            << "" << 5432;
+        QTest::newRow("the standby already among the session's servers")
+            << "db1,db2" << QList<int>{} << QList<db::ServerAddress>{{"db2", 5432}} << "db2,db1"
+            << "" << 5432;
+        QTest::newRow("the same host on another port is another server")
+            << "db1,db2" << QList<int>{5432, 5433} << QList<db::ServerAddress>{{"db2", 5432}}
+            << "db2,db1,db2"
+            << "port=5432,5432,5433 " << 5432;
+        QTest::newRow("report servers of their own ports")
+            << "db1" << QList<int>{} << QList<db::ServerAddress>{{"r1", 6432}, {"r2", 6433}}
+            << "r1,r2,db1"
+            << "port=6432,6433,5432 " << 6432;
+    }
+    void reportReadingPutsTheReportServersFirst()
+    {
+        QFETCH(QString, sessionServers);
+        QFETCH(QList<int>, sessionPorts);
+        QFETCH(QList<db::ServerAddress>, reportServers);
+        QFETCH(QString, server);
+        QFETCH(QString, portOption);
+        QFETCH(int, port);
+        db::ConnectionParams session = db::builtInConnection(sessionServers);
+        session.ports = sessionPorts;
+        session.applicationName = "Иванов";
+        session.lockTimeoutMs = 5000;
+        const db::ConnectionParams reading = db::reportConnection(session, reportServers);
+        QCOMPARE(reading.server, server);
+        QCOMPARE(reading.port, port);
+        QCOMPARE(reading.login, session.login);
+        QCOMPARE(reading.database, session.database);
+        QCOMPARE(reading.applicationName, session.applicationName);
+        QCOMPARE(reading.lockTimeoutMs, session.lockTimeoutMs);
+        const QString s = db::buildConnectionString(reading);
+        QVERIFY2(s.contains(portOption + "target_session_attrs=prefer-standby connect_timeout=5"),
+                 qPrintable(s));
+        QVERIFY2(!s.contains("read-write"), qPrintable(s));
     }
 
     // Ports per server belong to the configured servers: servers named on the

@@ -16,6 +16,8 @@ const QString portKey = QStringLiteral("database/port");
 const QString databaseKey = QStringLiteral("database/database");
 const QString sslModeKey = QStringLiteral("database/sslmode");
 const QString sslRootCertKey = QStringLiteral("database/sslrootcert");
+const QString reportServerKey = QStringLiteral("database/report_server");
+const QString reportPortKey = QStringLiteral("database/report_port");
 const QString accountsKey = QStringLiteral("database/accounts");
 const QString builtInAccounts = QStringLiteral("builtin");
 const QString personalAccounts = QStringLiteral("personal");
@@ -65,6 +67,8 @@ AppConfig AppConfig::load(const QString& path)
     c.database = settings.value(databaseKey, c.database).toString();
     c.sslMode = settings.value(sslModeKey, c.sslMode).toString().trimmed();
     c.sslRootCert = settings.value(sslRootCertKey, c.sslRootCert).toString();
+    config.reportServer = settingText(settings, reportServerKey, QString()).trimmed();
+    config.reportPort = settingText(settings, reportPortKey, QString()).trimmed();
     // Anything but "personal" keeps the built-in account, which is how every
     // workplace connected before the key existed.
     const QString accounts = settings.value(accountsKey).toString().trimmed().toLower();
@@ -86,6 +90,14 @@ AppConfig AppConfig::load(const QString& path)
     config.firstStart = !QFileInfo::exists(path);
     config.windowStatePath = QFileInfo(path).absolutePath() + QStringLiteral("/windows.ini");
     return config;
+}
+
+db::ServerList AppConfig::reportServers() const
+{
+    if (reportServer.isEmpty())
+        return {};
+    return db::parseServerList(reportServer, reportPort.isEmpty() ? QString::number(connection.port)
+                                                                  : reportPort);
 }
 
 db::AccountMode AppConfig::accountMode(const QString& serverArgument,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ConnectionString.h"
+#include "db/ServerList.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,12 @@ struct AppConfig {
     db::AccountMode accounts = db::AccountMode::BuiltIn;
     QStringList restrictedLogins = {QStringLiteral("otk1"), QStringLiteral("otk2"),
                                     QStringLiteral("otk3")};
+
+    // Where the reports and charts read, as the file spells it ("db2" or
+    // "db2, db3", with one port or a port per server); empty reads them on the
+    // session's own server. See db::reportConnection.
+    QString reportServer;
+    QString reportPort;
 
     // The file these settings came from and go back to; empty keeps nothing.
     QString path;
@@ -32,6 +39,10 @@ struct AppConfig {
     // line names a server and a database, as it always has.
     db::AccountMode accountMode(const QString& serverArgument,
                                 const QString& databaseArgument) const;
+
+    // The report servers, or what is wrong with them; no servers and no
+    // problem when none are set. The port defaults to the session's first.
+    [[nodiscard]] db::ServerList reportServers() const;
 
     // Writes the connection settings and the account mode to path, readable by its owner only
     // from the first byte on, and replaces the old file in one step; keys it

@@ -83,3 +83,21 @@ bool DataModule::CheckDuplicate(const QString& sql, const QString& message)
         m_messages.showError(message);
     return duplicate;
 }
+
+void DataModule::setReportConnection(const QString& connectionString)
+{
+    m_reportReading.close();
+    m_reportReading.setConnectionString(connectionString);
+    if (!connectionString.isEmpty())
+        m_reportReading.openWithFirstStatement();
+}
+
+db::Connection& DataModule::reportReading()
+{
+    return readsReportsApart() ? m_reportReading : ADO_DB;
+}
+
+bool DataModule::readsReportsApart() const
+{
+    return !m_reportReading.connectionString().isEmpty();
+}

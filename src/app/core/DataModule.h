@@ -24,6 +24,13 @@ public:
     // zero it shows `message` and returns true.
     bool CheckDuplicate(const QString& sql, const QString& message);
 
+    // The reports' and charts' reading: a session of its own when the login
+    // gave one (a report server), opened with its first statement; otherwise
+    // the one connection. Empty goes back to the one connection.
+    void setReportConnection(const QString& connectionString);
+    db::Connection& reportReading();
+    [[nodiscard]] bool readsReportsApart() const;
+
     db::Connection ADO_DB;
     db::Query Smena1;
     db::Query Smena2;
@@ -45,4 +52,5 @@ public:
 
 private:
     MessageService& m_messages;
+    db::Connection m_reportReading;
 };

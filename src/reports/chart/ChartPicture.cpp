@@ -17,6 +17,7 @@ namespace {
 
 constexpr double TitleHeight = 56;
 constexpr double DayChartShare = 0.6;
+constexpr double NoteHeight = 24;
 
 QGraphicsSimpleTextItem* addText(QGraphicsScene& scene, const QString& text, double pointSize,
                                  bool bold, double top)
@@ -40,8 +41,11 @@ void paint(QPainter& painter, const QRectF& target, const chart_data::OutputChar
     if (!data.hasOutput)
         addText(scene, QString::fromUtf8(chart_data::NoOutputNote), 11, false, 34);
 
-    // Side by side, as the window shows them.
-    const double height = area.height() - TitleHeight;
+    // Side by side, as the window shows them; a standby's note under them.
+    const double noteHeight = data.readingNote.isEmpty() ? 0.0 : NoteHeight;
+    const double height = area.height() - TitleHeight - noteHeight;
+    if (!data.readingNote.isEmpty())
+        addText(scene, data.readingNote, 9, false, area.height() - noteHeight + 4);
     const double dayWidth = area.width() * DayChartShare;
     QChart* days = output_chart::dayChart(data).release();
     scene.addItem(days);

@@ -74,6 +74,11 @@ void OutputChartWindow::buildControls()
     NoOutputNote->setAlignment(Qt::AlignCenter);
     NoOutputNote->setVisible(!m_data.hasOutput);
 
+    ReadingNote = new QLabel(m_data.readingNote, this);
+    ReadingNote->setObjectName(QStringLiteral("ReadingNote"));
+    ReadingNote->setAlignment(Qt::AlignCenter);
+    ReadingNote->setVisible(!m_data.readingNote.isEmpty());
+
     DayChartView = chartView(this, "DayChartView", output_chart::dayChart(m_data));
     WorkerChartView = chartView(this, "WorkerChartView", output_chart::workerChart(m_data));
 
@@ -96,6 +101,7 @@ void OutputChartWindow::buildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(TitleLabel);
     layout->addWidget(NoOutputNote);
+    layout->addWidget(ReadingNote);
     layout->addLayout(charts, 1);
     layout->addLayout(buttons);
     resize(1280, 760);

@@ -35,6 +35,7 @@ public:
 
     QLabel* TitleLabel;
     QLabel* NoOutputNote;
+    QLabel* ReadingNote; // shown when the figures come from a standby
     QChartView* DayChartView;
     QChartView* WorkerChartView;
     QPushButton* PrintButton;

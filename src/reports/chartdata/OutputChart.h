@@ -33,6 +33,7 @@ struct OutputChart {
     std::vector<DayOutput> days;       // every day of the period, in order
     std::vector<WorkerOutput> workers; // the best by money, then the rest
     bool hasOutput = false;            // any record of the kind in the period
+    QString readingNote;               // how far a standby's data reaches; empty on the primary
 };
 
 } // namespace chart_data

@@ -112,4 +112,15 @@ Band pageNumberFooter(double contentWidth)
     return band;
 }
 
+void addPageNote(report::ReportDefinition& definition, const QString& note)
+{
+    if (note.isEmpty())
+        return;
+    if (!definition.pageFooter)
+        definition.pageFooter = pageNumberFooter(definition.contentWidth());
+    Cell cell = text(note, {0.0, definition.contentWidth() - 45.0}, Align::Left, Small, 1.0, 5.0);
+    cell.name = QStringLiteral("ReadingNote");
+    definition.pageFooter->cells.push_back(cell);
+}
+
 } // namespace layouts::parts

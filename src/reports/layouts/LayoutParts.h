@@ -48,5 +48,8 @@ report::Band groupHeader(const QString& name, const QString& field, const QColor
 // "Итого:" and the grand totals, framed, on grey.
 report::Band reportFooter(std::vector<report::Cell> totals);
 report::Band pageNumberFooter(double contentWidth);
+// Puts `note` at the left of the page footer, beside the page number; nothing
+// when the note is empty.
+void addPageNote(report::ReportDefinition& definition, const QString& note);
 
 } // namespace layouts::parts

@@ -20,6 +20,9 @@ public:
     [[nodiscard]] report::Orientation orientation() const { return m_identity.orientation; }
     [[nodiscard]] report::PreviewZoom previewZoom() const { return m_identity.zoom; }
     [[nodiscard]] virtual report::ReportDefinition definition() const = 0;
+    // The definition with `note` at the left of every page's foot; as
+    // definition() when the note is empty.
+    [[nodiscard]] report::ReportDefinition definitionNoting(const QString& note) const;
 
     void setTitle(const QString& text) { m_title = text; }
     [[nodiscard]] const QString& title() const { return m_title; }

@@ -6,9 +6,11 @@
 #include "core/DataModule.h"
 #include "core/MessageService.h"
 #include "db/DatabaseError.h"
+#include "db/ReadingSource.h"
 #include "engine/MemoryRowSource.h"
 #include "monthclose/MonthCloseBox.h"
 #include "period/PeriodQuery.h"
+#include "period/ReadingNote.h"
 #include "reports/ChangeLogReport.h"
 #include "reports/ProductExport.h"
 #include "rows/QueryRowSource.h"
@@ -176,16 +178,18 @@ report_period::Period ReportWindow::period() const
 
 void ReportWindow::printReport(layouts::ReportLayout& layout, const QString& titleText)
 {
-    db::Query query(m_ctx.data.ADO_DB, layout.querySql());
+    db::Connection& reading = m_ctx.data.reportReading();
+    db::Query query(reading, layout.querySql());
     query.setObjectName(layout.queryName());
     setPeriodAndKind(query);
     report::LayoutResult result;
     {
         const WaitCursor wait;
+        const QString note = readingNote(reading);
         query.open();
         layout.setTitle(report_period::title(titleText, period()));
         rows::QueryRowSource rows(query);
-        result = report::prepareReport(layout.definition(), rows, this);
+        result = report::prepareReport(layout.definitionNoting(note), rows, this);
     }
     query.close();
     report::showPrepared(std::move(result), layout.previewZoom(), m_showPreview);
@@ -228,6 +232,7 @@ void ReportWindow::Button6Click()
         return;
     const auto closeWhenDone = m_export.during([this] { reject(); });
     const WaitCursor wait;
+    XLS_Rep.setConnection(m_ctx.data.reportReading());
     setPeriodAndKind(XLS_Rep);
     XLS_Rep.open();
     const auto closeRows = qScopeGuard([this] { XLS_Rep.close(); });
@@ -244,19 +249,31 @@ void ReportWindow::Button8Click()
     chart_data::OutputChart data;
     {
         const WaitCursor wait;
-        data = chart_data::loadOutputChart(m_ctx.data.ADO_DB, period(), kindIndex());
+        db::Connection& reading = m_ctx.data.reportReading();
+        const QString note = readingNote(reading);
+        data = chart_data::loadOutputChart(reading, period(), kindIndex());
+        data.readingNote = note;
     }
     OutputChartWindow window(m_ctx, std::move(data), this);
     m_showChart(window);
 }
 
-std::optional<std::vector<HistoryEntry>> ReportWindow::changeLogEntries()
+QString ReportWindow::readingNote(db::Connection& reading) const
 {
-    db::Query query(m_ctx.data.ADO_DB, ChangeLog.querySql());
+    if (!m_ctx.data.readsReportsApart())
+        return {};
+    return report_period::readingNote(db::readingSource(reading));
+}
+
+std::optional<std::vector<HistoryEntry>> ReportWindow::changeLogEntries(QString& note)
+{
+    db::Connection& reading = m_ctx.data.reportReading();
+    db::Query query(reading, ChangeLog.querySql());
     query.setObjectName(ChangeLog.queryName());
     report_period::applyTo(query, period(), 0);
     try {
         const WaitCursor wait;
+        note = readingNote(reading);
         query.open();
     } catch (const db::DatabaseError& error) {
         if (!HistoryReader::meansNoHistory(error.sqlState()))
@@ -273,13 +290,15 @@ std::optional<std::vector<HistoryEntry>> ReportWindow::changeLogEntries()
 
 void ReportWindow::ButtonHistoryClick()
 {
-    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries();
+    QString note;
+    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries(note);
     if (!entries)
         return;
     ChangeLog.setTitle(
         report_period::title(QStringLiteral("   Журнал изменений за период с "), period()));
     report::MemoryRowSource rows(change_log::fieldNames(), change_log::reportRows(*entries));
-    report::LayoutResult result = report::prepareReport(ChangeLog.definition(), rows, this);
+    report::LayoutResult result =
+        report::prepareReport(ChangeLog.definitionNoting(note), rows, this);
     report::showPrepared(std::move(result), ChangeLog.previewZoom(), m_showPreview);
 }
 
@@ -288,7 +307,8 @@ void ReportWindow::ButtonHistoryExcelClick()
     if (!m_ctx.spreadsheet)
         return;
     const auto closeWhenDone = m_export.during([this] { reject(); });
-    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries();
+    QString note; // a workbook keeps its columns; the note goes to the printed log only
+    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries(note);
     if (!entries)
         return;
     const WaitCursor wait;

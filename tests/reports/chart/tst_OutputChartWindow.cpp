@@ -4,6 +4,8 @@
 #include "chart/ChartPicture.h"
 #include "chart/OutputChartWindow.h"
 #include "chart/OutputCharts.h"
+#include "core/DataModule.h"
+#include "db/ConnectionString.h"
 #include "reports/ReportWindow.h"
 
 #include <QBarSeries>
@@ -187,6 +189,36 @@ private slots:
             const QImage image = chart_picture::image(chart.data());
             QVERIFY(pixelsOf(image, output_chart::MoneyColor) < 200);
         });
+    }
+
+    // With a report server set, the chart reads on a session of its own (the
+    // primary here, which needs no note) and shows what the one connection
+    // would; a standby's note goes under the title and onto the picture.
+    void aReportServerReadsOnASessionOfItsOwn()
+    {
+        db::ConnectionParams reading = testdb::sysParams();
+        reading.applicationName = QStringLiteral("report-reading");
+        m_app->data.setReportConnection(db::buildConnectionString(reading));
+        QCOMPARE(m_admin.count("select count(*) from pg_stat_activity "
+                               "where application_name = 'report-reading'"),
+                 0);
+        openChart([&](OutputChartWindow& chart) {
+            QVERIFY(!chart.ReadingNote->isVisibleTo(&chart));
+            QCOMPARE(nonZero(barValues(chart.DayChartView)), (QList<qreal>{22.5, 24, 8, 10}));
+        });
+        QCOMPARE(m_admin.count("select count(*) from pg_stat_activity "
+                               "where application_name = 'report-reading'"),
+                 1);
+
+        chart_data::OutputChart data;
+        data.period = {QDate(2024, 3, 1), QDate(2024, 4, 1)};
+        const QImage plain = chart_picture::image(data);
+        data.readingNote =
+            QStringLiteral("Данные резервного сервера: учтены изменения по 01.04.2024 08:00:00");
+        OutputChartWindow noted(m_app->context, data);
+        QVERIFY(noted.ReadingNote->isVisibleTo(&noted));
+        QCOMPARE(noted.ReadingNote->text(), data.readingNote);
+        QVERIFY(chart_picture::image(data) != plain);
     }
 
     void thePictureDrawsTheBars()

@@ -62,12 +62,14 @@ inline QStringList resultColumns(const QString& sql)
     return columns;
 }
 
-inline report::LayoutResult layOut(const layouts::ReportLayout& layout, QList<QVariantList> rows)
+// `note` goes to the foot of every page, as a standby's reading note does.
+inline report::LayoutResult layOut(const layouts::ReportLayout& layout, QList<QVariantList> rows,
+                                   const QString& note = {})
 {
     report::MemoryRowSource source(resultColumns(layout.querySql()), std::move(rows));
     report::LayoutOptions options;
     options.decimalSeparator = QLatin1Char(',');
-    return report::ReportLayouter::layout(layout.definition(), source, options);
+    return report::ReportLayouter::layout(layout.definitionNoting(note), source, options);
 }
 
 } // namespace layout_fixtures

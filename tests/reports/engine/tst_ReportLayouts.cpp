@@ -21,6 +21,7 @@ private slots:
     void timesheetHeadingOnEveryPage();
     void pageBreaksKeepGroupsTogether();
     void pageBreaksInsideGroupsKeepTheRules();
+    void readingNoteStandsOnEveryPage();
 };
 
 namespace {
@@ -398,3 +399,37 @@ void ReportLayoutsTest::pageBreaksInsideGroupsKeepTheRules()
 
 QTEST_GUILESS_MAIN(ReportLayoutsTest)
 #include "tst_ReportLayouts.moc"
+
+// A report read on a standby says on each page how far its data reaches,
+// beside the page number, and lays out the same pages as without the note.
+void ReportLayoutsTest::readingNoteStandsOnEveryPage()
+{
+    const QString note =
+        QStringLiteral("Данные резервного сервера: учтены изменения по 13.12.2026 19:20:05");
+    for (const char* form : {"TForm15", "TForm16", "TForm17", "TForm20", "TForm21", "TForm25"}) {
+        const std::unique_ptr<layouts::ReportLayout> layout = layoutNamed(QLatin1String(form));
+        const LayoutResult result = layOut(*layout, {}, note);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QCOMPARE(cellTexts(result.pages, QStringLiteral("ReadingNote")), QStringList{note});
+    }
+
+    QList<QVariantList> rows;
+    for (int worker = 1; worker <= 60; ++worker) {
+        const QString fio = QStringLiteral("Работник %1").arg(worker, 2, 10, QLatin1Char('0'));
+        for (int line = 0; line < 4; ++line)
+            rows << QVariantList{fio, 1.0, 2.0, QStringLiteral("Сварка"), QStringLiteral("Рама"),
+                                 0,   0};
+    }
+    const LayoutResult plain = layOut(layouts::WorkersReportLayout(), rows);
+    const LayoutResult noted = layOut(layouts::WorkersReportLayout(), rows, note);
+    QVERIFY(noted.pages.pages.size() >= 3);
+    QCOMPARE(noted.pages.pages.size(), plain.pages.pages.size());
+    QVERIFY(cellTexts(plain.pages, QStringLiteral("ReadingNote")).isEmpty());
+    for (size_t p = 0; p < noted.pages.pages.size(); ++p) {
+        const Page& page = noted.pages.pages[p];
+        QCOMPARE(cellTexts(page, QStringLiteral("ReadingNote")), QStringList{note});
+        QCOMPARE(cellTexts(page, QStringLiteral("PAGENUMBER")),
+                 QStringList{QString::number(p + 1)});
+        QCOMPARE(bandNames(page), bandNames(plain.pages.pages[p]));
+    }
+}

@@ -1,4 +1,5 @@
 #include "db/RowFilter.h"
+#include "period/ReadingNote.h"
 #include "period/ReportPeriod.h"
 #include "reports/ProductExport.h"
 #include "rules/OutputKind.h"
@@ -8,6 +9,30 @@
 class TestReportPeriod : public QObject {
     Q_OBJECT
 private slots:
+    // The primary's data is current and needs no note; a standby's reaches
+    // as far as the last change it replayed, which it may not know.
+    void readingNoteSaysHowFarAStandbyReaches_data()
+    {
+        QTest::addColumn<bool>("standby");
+        QTest::addColumn<QString>("replayed");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("primary") << false << ""
+                                 << "";
+        QTest::newRow("standby") << true << "13.12.2026 19:20:05"
+                                 << "Данные резервного сервера: учтены изменения по 13.12.2026 "
+                                    "19:20:05";
+        QTest::newRow("standby that replayed nothing yet")
+            << true << ""
+            << "Данные резервного сервера: время последнего учтённого изменения неизвестно";
+    }
+    void readingNoteSaysHowFarAStandbyReaches()
+    {
+        QFETCH(bool, standby);
+        QFETCH(QString, replayed);
+        QFETCH(QString, note);
+        QCOMPARE(report_period::readingNote({standby, replayed}), note);
+    }
+
     void defaultPeriodIsThePreviousMonth_data()
     {
         QTest::addColumn<QDate>("today");
