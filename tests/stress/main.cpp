@@ -6,10 +6,11 @@
 // ("127.0.0.1,127.0.0.1" with a port each in PORTS): the operator then works
 // on whichever takes writes, as the client does. `run` acts as one operator
 // for S seconds and writes its tally to OUT/op-K.stats, its acceptances to
-// OUT/op-K.accepted and every save it made to OUT/op-K.saves. With --pause-request, once FILE
-// exists, the next save stops before its commit, writes the new record's key to
-// OUT/op-K.paused and waits to be killed. `report` prints the workers whose
-// report totals differ from the records, and their number last.
+// OUT/op-K.accepted and every save it made to OUT/op-K.saves. With
+// --pause-request, once FILE exists, the next save stops before its commit,
+// writes the new record's key to OUT/op-K.paused and waits to be killed.
+// `report` prints the workers whose report totals differ from the records,
+// and their number last.
 #include "AcceptanceLog.h"
 #include "EditorWrites.h"
 #include "Operator.h"
