@@ -7,6 +7,14 @@
 
 namespace db {
 
+// What became of the commit of an outermost unit of work that noted a key.
+enum class UnitOutcome {
+    Committed,       // the server answered the commit
+    SavedAfterBreak, // the answer was lost, and the server has the key
+    NotMade,         // the answer was lost, and the server has not got the key
+    Unknown,         // the answer was lost, and the key could not be asked for
+};
+
 // One ODBC connection. Every query and command of the program runs on it.
 class Connection {
 public:
@@ -59,6 +67,17 @@ public:
         if (m_savedAfterBreak)
             m_savedAfterBreak();
     }
+    // Told of every outermost unit with a key once its commit is settled, for
+    // a caller that keeps its own account of what it saved (the stress run).
+    void setUnitSettled(std::function<void(const QString& key, UnitOutcome)> told)
+    {
+        m_unitSettled = std::move(told);
+    }
+    void tellUnitSettled(const QString& key, UnitOutcome outcome) const
+    {
+        if (m_unitSettled && !key.isEmpty())
+            m_unitSettled(key, outcome);
+    }
 
 private:
     QString m_name;
@@ -68,6 +87,7 @@ private:
     bool m_unitLost = false;
     std::optional<bool> m_savesNoted;
     std::function<void()> m_savedAfterBreak;
+    std::function<void(const QString&, UnitOutcome)> m_unitSettled;
 };
 
 } // namespace db

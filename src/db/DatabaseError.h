@@ -39,9 +39,10 @@ public:
     using DatabaseError::DatabaseError;
 };
 
-// The connection broke and was opened again while the server may already have
-// kept the write: at the commit of a unit of work, or under a statement that
-// writes outside one. Repeating the action could write it twice.
+// The connection broke while the server may already have kept the write: at
+// the commit of a unit of work, or under a statement that writes outside one;
+// it was opened again, or no server takes writes yet. Repeating the action
+// could write it twice.
 class OutcomeUnknown : public ConnectionRestored {
 public:
     using ConnectionRestored::ConnectionRestored;

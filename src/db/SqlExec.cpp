@@ -39,11 +39,16 @@ StatementResult execute(Connection& connection, const QString& sql,
             if (!isConnectionLoss(e.sqlState(), e.message()))
                 throw;
             const bool inUnit = connection.inTransaction();
-            connection.restore();
             // A unit's writes the server has rolled back; a write of its own
-            // it may have kept.
-            if (access == Access::Write && !inUnit)
+            // it may have kept, whether or not a server answers now.
+            if (access == Access::Write && !inUnit) {
+                try {
+                    connection.restore();
+                } catch (const ConnectionUnavailable&) {
+                }
                 throw OutcomeUnknown(e.message(), e.sqlState());
+            }
+            connection.restore();
             if (inUnit || attempt > 1)
                 throw ConnectionRestored(e.message(), e.sqlState());
         }

@@ -7,6 +7,8 @@
 
 #include <QUuid>
 
+#include <optional>
+
 namespace db {
 
 namespace {
@@ -29,7 +31,8 @@ bool keyLanded(Connection& connection, const QString& key)
 }
 
 // Throws, except for a commit whose answer was lost while the server kept the
-// unit: then the connection tells so and the commit stands.
+// unit: then the connection tells so and the commit stands. Whoever listens
+// on the connection hears how a unit's commit was settled.
 void settleTransactionFailure(Connection& connection, const QString& context, Stage stage,
                               const QString& key = {})
 {
@@ -37,19 +40,30 @@ void settleTransactionFailure(Connection& connection, const QString& context, St
         connection, databaseErrorFrom(sqlDatabase(connection).lastError(), context));
     if (!isConnectionLoss(error.sqlState(), error.message()))
         throw error;
-    connection.restore();
-    if (stage == Stage::Begin)
+    if (stage == Stage::Begin) {
+        connection.restore();
         throw ConnectionRestored(error.message(), error.sqlState());
-    if (key.isEmpty())
-        throw OutcomeUnknown(error.message(), error.sqlState());
-    bool landed = false;
+    }
+    // The server may have kept the unit. Only its key tells, and only a server
+    // that takes writes can be asked: while none does (the primary gone, the
+    // standby not yet promoted) the outcome stays unknown, not "unreachable",
+    // which would invite a repeat.
+    std::optional<bool> landed;
     try {
-        landed = keyLanded(connection, key);
+        connection.restore();
+        if (!key.isEmpty())
+            landed = keyLanded(connection, key);
     } catch (const DatabaseError&) {
+    }
+    if (!landed) {
+        connection.tellUnitSettled(key, UnitOutcome::Unknown);
         throw OutcomeUnknown(error.message(), error.sqlState());
     }
-    if (!landed)
+    if (!*landed) {
+        connection.tellUnitSettled(key, UnitOutcome::NotMade);
         throw SaveNotMade(error.message(), error.sqlState());
+    }
+    connection.tellUnitSettled(key, UnitOutcome::SavedAfterBreak);
     connection.tellSavedAfterBreak();
 }
 
@@ -136,10 +150,13 @@ void Transaction::commit()
         if (m_connection.isUnitLost())
             throw ConnectionRestored(
                 QStringLiteral("Связь с сервером прервалась во время действия"));
-        if (!sqlDatabase(m_connection).commit())
+        if (!sqlDatabase(m_connection).commit()) {
             settleTransactionFailure(m_connection,
                                      QStringLiteral("Не удалось завершить транзакцию"),
                                      Stage::Commit, m_key);
+        } else {
+            m_connection.tellUnitSettled(m_key, UnitOutcome::Committed);
+        }
     } else {
         execute(m_connection, QStringLiteral("release savepoint ") + savepointName(m_level), {},
                 Rows::Ignore);

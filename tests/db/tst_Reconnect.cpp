@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <optional>
 
 // A session the server ends under the client: the driver reports it on the
 // next statement, and the data layer opens the connection again.
@@ -153,6 +154,39 @@ private slots:
         db::Query types(m_connection, "select id from accounts_dep.vid_oper");
         types.open();
         QCOMPARE(types.rowCount(), 2);
+    }
+
+    // The answer to a write is lost while no server answers (the primary gone,
+    // the standby not promoted yet): the server may have kept the write, so the
+    // outcome is unknown, not "out of reach", which would invite a repeat.
+    void writeCutWhileNoServerAnswersHasAnUnknownOutcome_data()
+    {
+        QTest::addColumn<bool>("inUnit");
+        QTest::newRow("commit of a unit") << true;
+        QTest::newRow("write outside a unit") << false;
+    }
+    void writeCutWhileNoServerAnswersHasAnUnknownOutcome()
+    {
+        QFETCH(bool, inUnit);
+        db::Command insert(m_connection,
+                           "insert into accounts_dep.vid_oper(vid) values ('Покраска')");
+        QList<db::UnitOutcome> told;
+        m_connection.setUnitSettled(
+            [&told](const QString&, db::UnitOutcome outcome) { told.append(outcome); });
+        {
+            std::optional<db::Transaction> unit;
+            if (inUnit) {
+                unit.emplace(m_connection);
+                insert.execute();
+            }
+            testdb::ServerOutOfReach outage(m_connection, m_admin);
+            QCOMPARE(reportedBreak([&] { unit ? unit->commit() : void(insert.execute()); }),
+                     Break::OutcomeUnknown);
+            QVERIFY(m_connection.isBroken());
+        }
+        QCOMPARE(told, inUnit ? QList{db::UnitOutcome::Unknown} : QList<db::UnitOutcome>{});
+        QCOMPARE(paintingRows(), 0);
+        QCOMPARE(insert.execute(), 1);
     }
 
     // The server stays out of reach (the connection string names a folder with

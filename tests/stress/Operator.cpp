@@ -3,6 +3,7 @@
 #include "AcceptanceLog.h"
 #include "EditorWrites.h"
 #include "core/DataModule.h"
+#include "db/DatabaseError.h"
 #include "db/Transaction.h"
 #include "records/RecordActions.h"
 #include "records/RecordStore.h"
@@ -15,6 +16,26 @@ namespace {
 // The journal lists every record whose mark differs from this: all of them.
 const QString anyMark = QStringLiteral("--");
 const QString acceptedMark = QStringLiteral("ok");
+// A server away for longer than this many attempts makes the operator give up.
+constexpr int maxAttempts = 200;
+
+// Whether the operator's message says to repeat the action: the connection
+// restored, the save not made, the server out of reach. Not an unknown
+// outcome, which says to check the data first.
+bool invitesRepeat(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const db::OutcomeUnknown&) {
+        return false;
+    } catch (const db::ConnectionRestored&) {
+        return true;
+    } catch (const db::ConnectionUnavailable&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 } // namespace
 
 Operator::Operator(const Setup& setup)
@@ -42,24 +63,46 @@ void Operator::act()
         {&Operator::divideRecord, "divide brigade", 1},
         {&Operator::rebuildMonth, "rebuild month", 1},
     }};
-    int total = 0;
-    for (const Choice& choice : choices)
-        total += choice.weight;
-    int roll = pick(total);
-    const Choice* chosen = &choices.front();
-    for (const Choice& choice : choices) {
-        if (roll < choice.weight) {
-            chosen = &choice;
-            break;
+    const Choice* chosen = nullptr;
+    if (m_repeat) {
+        ++m_attempt;
+    } else {
+        int total = 0;
+        for (const Choice& choice : choices)
+            total += choice.weight;
+        int roll = pick(total);
+        chosen = &choices.front();
+        for (const Choice& choice : choices) {
+            if (roll < choice.weight) {
+                chosen = &choice;
+                break;
+            }
+            roll -= choice.weight;
         }
-        roll -= choice.weight;
+        ++m_intent;
+        m_attempt = 1;
+        m_action = QString::fromLatin1(chosen->name);
+        m_save = nullptr;
     }
-    m_setup.tally.begin(QString::fromLatin1(chosen->name));
+    m_setup.tally.begin(m_action);
     try {
-        (this->*chosen->action)();
+        if (chosen)
+            (this->*chosen->action)();
+        else
+            m_repeat();
+        m_repeat = nullptr;
     } catch (...) {
         m_setup.tally.failed(std::current_exception());
+        m_repeat = m_save && m_attempt < maxAttempts && invitesRepeat(std::current_exception())
+                       ? m_save
+                       : nullptr;
     }
+}
+
+void Operator::repeatable(std::function<void()> save)
+{
+    m_save = std::move(save);
+    m_save();
 }
 
 RecordValues Operator::newValues()
@@ -84,7 +127,7 @@ RecordValues Operator::newValues()
 
 void Operator::addRecord()
 {
-    (void)m_setup.records.insert(newValues());
+    repeatable([this, values = newValues()] { (void)m_setup.records.insert(values); });
 }
 
 void Operator::saveAndPause(const std::function<void(int)>& paused)
@@ -179,8 +222,9 @@ void Operator::addMaterial()
         return;
     // Now and then all that is left of the lot, mostly a few kilograms.
     const double amount = pick(8) == 0 ? EditorWrites::wholeLot : (1 + pick(50)) / 10.0;
-    m_setup.writes.addMaterial(journal->integer(QStringLiteral("id")),
-                               m_setup.shop.goods.at(pick(m_setup.shop.goods.size())), amount);
+    repeatable([this, record = journal->integer(QStringLiteral("id")),
+                goods = m_setup.shop.goods.at(pick(m_setup.shop.goods.size())),
+                amount] { m_setup.writes.addMaterial(record, goods, amount); });
 }
 
 void Operator::removeMaterial()

@@ -38,8 +38,14 @@ public:
 
     explicit Operator(const Setup& setup);
 
-    // One random action; its outcome goes to the tally.
+    // One random action, or the repeat of a save that failed with a message
+    // asking for one; its outcome goes to the tally.
     void act();
+    // The intent the action under way serves (a repeat keeps its save's), the
+    // attempt at it, and the action's name.
+    int intent() const { return m_intent; }
+    int attempt() const { return m_attempt; }
+    QString action() const { return m_action; }
     // Saves a new record inside a unit of work left open, calls `paused` with
     // its key, and commits only when `paused` returns.
     void saveAndPause(const std::function<void(int)>& paused);
@@ -54,6 +60,11 @@ private:
     void divideRecord();
     void rebuildMonth();
 
+    // Runs a save that writes a new row (a record, a material line) and that
+    // the operator repeats, with what he typed, after a failure whose message
+    // asks him to: a repeat of such a save must not write the row twice.
+    void repeatable(std::function<void()> save);
+
     RecordValues newValues();
     // Opens a journal list of a shared date and moves to an open record of a
     // shared worker; false when there is none.
@@ -62,4 +73,9 @@ private:
 
     Setup m_setup;
     QRandomGenerator m_random;
+    int m_intent = 0;
+    int m_attempt = 0;
+    QString m_action;
+    std::function<void()> m_save;   // the repeatable save of the action under way
+    std::function<void()> m_repeat; // the save to repeat next, if any
 };

@@ -1,5 +1,6 @@
 -- The stress run's view of one record, for its acceptance log: digests of the
--- row, of its material lines and of its brigade. Loaded by scripts/stress.
+-- row, of its material lines and of its brigade; and the table the operators'
+-- save logs are loaded into. Loaded by scripts/stress.
 DROP SCHEMA IF EXISTS stress CASCADE;
 CREATE SCHEMA stress;
 GRANT USAGE ON SCHEMA stress TO sys;
@@ -23,3 +24,15 @@ $$;
 GRANT EXECUTE ON FUNCTION stress.record_digest(integer) TO sys;
 
 CREATE TABLE stress.acceptance (id integer NOT NULL, record text, materials text, brigade text);
+
+-- Every save the operators made, from their save logs, to be looked up by its
+-- key on the server the run ends on.
+CREATE TABLE stress.save (
+  operator integer NOT NULL,
+  intent   integer NOT NULL,
+  attempt  integer NOT NULL,
+  action   text NOT NULL,
+  key      uuid NOT NULL,
+  outcome  text NOT NULL CHECK (outcome IN ('committed', 'saved after break', 'not made', 'unknown')),
+  at_ms    bigint NOT NULL
+);

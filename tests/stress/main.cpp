@@ -1,22 +1,28 @@
-// piecework_stress_operator run    --server DIR --id K --seconds S --dates D,.. --workers C,..
-//                                  --out DIR [--pause-request FILE]
-// piecework_stress_operator report --server DIR --from DATE --to DATE
+// piecework_stress_operator run    --server HOSTS [--ports PORTS] --id K --seconds S
+//                                  --dates D,.. --workers C,.. --out DIR [--pause-request FILE]
+// piecework_stress_operator report --server HOSTS [--ports PORTS] --from DATE --to DATE
 //
-// `run` acts as one operator for S seconds and writes its tally to OUT/op-K.stats
-// and its acceptances to OUT/op-K.accepted. With --pause-request, once FILE
-// exists, the next save stops before its commit, writes the new record's key to
-// OUT/op-K.paused and waits to be killed. `report` prints the workers whose
-// report totals differ from the records, and their number last.
+// HOSTS is a socket folder, or several servers as the settings name them
+// ("127.0.0.1,127.0.0.1" with a port each in PORTS): the operator then works
+// on whichever takes writes, as the client does. `run` acts as one operator
+// for S seconds and writes its tally to OUT/op-K.stats, its acceptances to
+// OUT/op-K.accepted and every save it made to OUT/op-K.saves. With
+// --pause-request, once FILE exists, the next save stops before its commit,
+// writes the new record's key to OUT/op-K.paused and waits to be killed.
+// `report` prints the workers whose report totals differ from the records,
+// and their number last.
 #include "AcceptanceLog.h"
 #include "EditorWrites.h"
 #include "Operator.h"
 #include "ReportCheck.h"
+#include "SaveLog.h"
 #include "SharedWorkshop.h"
 #include "Tally.h"
 #include "core/DataModule.h"
 #include "core/MessageService.h"
 #include "db/ConnectionString.h"
 #include "db/DatabaseError.h"
+#include "db/ServerList.h"
 #include "records/RecordActions.h"
 #include "records/RecordStore.h"
 #include "timesheet/TimesheetStore.h"
@@ -70,14 +76,23 @@ void writeFile(const QString& path, const QByteArray& content)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+// The built-in account on the servers of --server and --ports.
+QString connectionString(const QCommandLineParser& args)
+{
+    db::ConnectionParams params = db::builtInConnection({});
+    const QString ports = args.value(QStringLiteral("ports"));
+    db::setServers(params, args.value(QStringLiteral("server")),
+                   ports.isEmpty() ? QString::number(db::defaultPort) : ports);
+    return db::buildConnectionString(params);
+}
+
 int runOperator(const QCommandLineParser& args)
 {
     const QString id = args.value(QStringLiteral("id"));
     const QString out = args.value(QStringLiteral("out"));
     TallyMessages messages;
     DataModule data(messages);
-    data.ADO_DB.setConnectionString(
-        db::buildConnectionString(db::builtInConnection(args.value(QStringLiteral("server")))));
+    data.ADO_DB.setConnectionString(connectionString(args));
     data.ADO_DB.open();
     const SharedWorkshop shop =
         SharedWorkshop::read(data.ADO_DB, datesFrom(args.value(QStringLiteral("dates"))),
@@ -93,6 +108,10 @@ int runOperator(const QCommandLineParser& args)
                               out + QStringLiteral("/op-") + id + QStringLiteral(".accepted"));
     Operator op({data, timesheet, records, actions, writes, acceptances, tally, shop,
                  static_cast<quint32>(id.toUInt() * 7919 + QDateTime::currentMSecsSinceEpoch())});
+    SaveLog saves(id, out + QStringLiteral("/op-") + id + QStringLiteral(".saves"));
+    data.ADO_DB.setUnitSettled([&](const QString& key, db::UnitOutcome outcome) {
+        saves.note(op.intent(), op.attempt(), op.action(), key, outcome);
+    });
 
     const QString pauseRequest = args.value(QStringLiteral("pause-request"));
     const qint64 millis = args.value(QStringLiteral("seconds")).toLongLong() * 1000;
@@ -130,8 +149,7 @@ int runOperator(const QCommandLineParser& args)
 int checkReport(const QCommandLineParser& args)
 {
     db::Connection connection;
-    connection.setConnectionString(
-        db::buildConnectionString(db::builtInConnection(args.value(QStringLiteral("server")))));
+    connection.setConnectionString(connectionString(args));
     connection.open();
     const QStringList differences = workerReportDifferences(
         connection, QDate::fromString(args.value(QStringLiteral("from")), Qt::ISODate),
@@ -149,8 +167,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
     args.addPositionalArgument(QStringLiteral("mode"), QStringLiteral("run or report"));
-    for (const char* name :
-         {"server", "id", "seconds", "dates", "workers", "out", "pause-request", "from", "to"})
+    for (const char* name : {"server", "ports", "id", "seconds", "dates", "workers", "out",
+                             "pause-request", "from", "to"})
         args.addOption(
             QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
     args.process(app);

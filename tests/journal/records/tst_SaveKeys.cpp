@@ -21,6 +21,9 @@ int typesNamed(testdb::Admin& admin, const QString& name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(CommitCuttingProxy::Cut)
+Q_DECLARE_METATYPE(db::UnitOutcome)
+
 // A commit whose answer the network lost: the server kept the unit or never
 // saw it, and the client finds out which by the unit's key instead of leaving
 // the operator to guess (and to save twice).
@@ -94,6 +97,46 @@ private slots:
         QCOMPARE(m_admin.count("select count(*) from accounts_dep.smena where w_id = 104"), 1);
         QCOMPARE(m_admin.count("select d4 from accounts_dep.h_tabel where w_id = 104"), 8);
         QCOMPARE(client.messages.shownNotes.size(), 1);
+    }
+
+    // Whoever listens on the connection hears each unit's key and how its
+    // commit was settled; the key is on the server exactly when it says kept.
+    void theConnectionTellsHowEachCommitWasSettled_data()
+    {
+        QTest::addColumn<CommitCuttingProxy::Cut>("cut");
+        QTest::addColumn<db::UnitOutcome>("outcome");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("answered") << CommitCuttingProxy::Cut::None << db::UnitOutcome::Committed
+                                  << 1;
+        QTest::newRow("answer lost")
+            << CommitCuttingProxy::Cut::AfterCommit << db::UnitOutcome::SavedAfterBreak << 1;
+        QTest::newRow("commit lost")
+            << CommitCuttingProxy::Cut::BeforeCommit << db::UnitOutcome::NotMade << 0;
+    }
+    void theConnectionTellsHowEachCommitWasSettled()
+    {
+        QFETCH(CommitCuttingProxy::Cut, cut);
+        QFETCH(db::UnitOutcome, outcome);
+        QFETCH(int, kept);
+        RoleClient client(viaProxy());
+        QList<std::pair<QString, db::UnitOutcome>> told;
+        client.data.ADO_DB.setUnitSettled([&told](const QString& key, db::UnitOutcome settled) {
+            told.append({key, settled});
+        });
+        try {
+            db::Transaction unit(client.data.ADO_DB);
+            client.exec("insert into accounts_dep.vid_oper (vid) values ('Учтён')");
+            m_proxy->arm(cut);
+            unit.commit();
+        } catch (const db::SaveNotMade&) {
+        }
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().second, outcome);
+        QCOMPARE(m_admin.count(QStringLiteral("select count(*) from piecework_audit.save_key "
+                                              "where key = '%1'")
+                                   .arg(told.first().first)),
+                 kept);
+        QCOMPARE(typesNamed(m_admin, "Учтён"), kept);
     }
 
     // An account that may not note keys (or a server before them) works as
