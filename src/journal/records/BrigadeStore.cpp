@@ -83,12 +83,12 @@ WriteRefusal BrigadeStore::divide(int recordId)
 }
 
 WriteRefusal BrigadeStore::divideShares(int recordId, brigade_shares::Division division,
-                                        const QString& seen)
+                                        const std::optional<QString>& seen)
 {
     return m_record.writeHeld(recordId, [&]() -> WriteRefusal {
         save_shares.setParam(QStringLiteral("s_id"), recordId);
         save_shares.setParam(QStringLiteral("division"), brigade_shares::code(division));
-        save_shares.setParam(QStringLiteral("seen"), seen);
+        save_shares.setParam(QStringLiteral("seen"), seen ? QVariant(*seen) : QVariant());
         return serverRefusal(save_shares);
     });
 }

@@ -29,9 +29,10 @@ public:
     // The equal division of before.
     [[nodiscard]] WriteRefusal divide(int recordId);
     // The division in the chosen way, refused when the brigade list on the
-    // server is no longer `seen` (the list's text as the operator read it).
+    // server is no longer `seen` (the list's text as the operator read it;
+    // nothing when no list was shown).
     [[nodiscard]] WriteRefusal divideShares(int recordId, brigade_shares::Division division,
-                                            const QString& seen);
+                                            const std::optional<QString>& seen);
 
     // True when members wait to be divided among and the record's own worker
     // is not one of them: the division would then hand his whole output over.
