@@ -3,9 +3,9 @@
 -- division of before, which stays as it was for every caller.
 --
 -- * Each member row gets his hours (none until given) and his KTU (1,00).
--- * The record gets the way its output was divided (division); the brigade
---   list belongs to one record, so the way is the record's. Every row there is
---   reads 'equal', as all divisions before this step were.
+-- * The record gets the way its output was divided (division): a brigade
+--   list belongs to one record, so its way is the record's. Every record
+--   already there reads 'equal', as every division before this step was.
 -- * accounts_dep.divide_brigade_shares(record, way, seen) divides; the rules of
 --   the record, its month and its acceptance hold as for every write of its
 --   brigade, because it writes as the calling account through the same guards

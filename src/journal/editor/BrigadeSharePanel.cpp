@@ -60,10 +60,10 @@ BrigadeSharePanel::BrigadeSharePanel(Brigade& brigade, ErrorGuard& guard, Messag
         connect(field, &QLineEdit::editingFinished, this,
                 [this, field] { m_guard.run([this, field] { writeField(field); }); });
     }
-    connect(&m_brigade.fio_smena_gds, &db::Query::currentRowChanged, this,
-            [this] { showMember(); });
-    connect(&m_brigade.fio_smena_gds, &db::Query::resetDone, this, [this] { showMember(); });
-    connect(&m_brigade.fio_smena_gds, &db::Query::closed, this, [this] { showMember(); });
+    const auto follow = [this] { m_guard.run([this] { showMember(); }); };
+    connect(&m_brigade.fio_smena_gds, &db::Query::currentRowChanged, this, follow);
+    connect(&m_brigade.fio_smena_gds, &db::Query::resetDone, this, follow);
+    connect(&m_brigade.fio_smena_gds, &db::Query::closed, this, follow);
 }
 
 void BrigadeSharePanel::showRecord(int recordId)

@@ -205,6 +205,25 @@ private slots:
                  QStringLiteral("8/3.00"));
     }
 
+    // Hours given to a member another operator removed, or one whose share
+    // is divided off already, change nothing.
+    void memberGoneOrDividedIsRefused()
+    {
+        addRecord(10, 0, 12.5, 8);
+        addMembers({{2, 8, 1}, {3, 4, 1}});
+        const qlonglong removed = memberId(3);
+        m_admin.exec(QString("delete from accounts_dep.person_temp where id = %1").arg(removed));
+        m_admin.exec(
+            QString("update accounts_dep.person_temp set id_smena_share = %1").arg(record));
+        const QString before = everything();
+        BrigadeStore store(m_operator);
+        const QString gone = QStringLiteral("Этого члена бригады уже нет в списке, или его доля "
+                                            "уже выделена: список прочитан заново.");
+        QCOMPARE(store.setMemberShare(record, removed, 4, 1).value_or(QString()), gone);
+        QCOMPARE(store.setMemberShare(record, memberId(2), 4, 1).value_or(QString()), gone);
+        QCOMPARE(everything(), before);
+    }
+
     // What the division itself refuses at the moment it writes.
     void divisionRefused_data()
     {
