@@ -125,7 +125,7 @@ private slots:
             << "DBGrid1" << QStringList{"Марка", "Опреция", "Цена (min)", "Вид", "Нормы (шт.)"};
         QTest::newRow("brigade, the key hidden")
             << "TForm11"
-            << "DBGrid2" << QStringList{"Фамилия Имя Отчество"};
+            << "DBGrid2" << QStringList{"Фамилия Имя Отчество", "Часы", "КТУ"};
     }
     // A screen reader reads a grid's columns from its table interface: a column
     // hidden on the screen must not be read out.

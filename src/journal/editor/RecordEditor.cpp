@@ -3,6 +3,7 @@
 #include "RecordHistory.h"
 
 #include "Brigade.h"
+#include "BrigadeSharePanel.h"
 #include "FieldRules.h"
 #include "LookupCombo.h"
 #include "MaterialDialog.h"
@@ -164,8 +165,9 @@ void RecordEditor::setMaterialsEnabled(bool enabled)
 
 void RecordEditor::setBrigadeEnabled(bool enabled)
 {
-    for (QWidget* w : {static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(Button7),
-                       static_cast<QWidget*>(Button8), static_cast<QWidget*>(Button9)})
+    for (QWidget* w : {static_cast<QWidget*>(DBGrid2), static_cast<QWidget*>(BrigadeShares),
+                       static_cast<QWidget*>(Button7), static_cast<QWidget*>(Button8),
+                       static_cast<QWidget*>(Button9)})
         w->setEnabled(enabled);
 }
 
@@ -279,6 +281,7 @@ bool RecordEditor::prepareView()
     m_link->openForView(RecordId);
     openMaterials(RecordId);
     m_brigade->openFor(RecordId);
+    BrigadeShares->showRecord(RecordId);
     return true;
 }
 
@@ -310,6 +313,7 @@ void RecordEditor::closing()
     GroupBox1->setEnabled(true);
     Button1->setEnabled(true);
     m_brigade->closeList();
+    BrigadeShares->showRecord(0);
 }
 
 void RecordEditor::Button2Click()

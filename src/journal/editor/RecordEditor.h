@@ -10,6 +10,7 @@
 
 struct AppContext;
 class Brigade;
+class BrigadeSharePanel;
 class JournalWindow;
 class LookupCombo;
 class MaterialDialog;
@@ -102,6 +103,8 @@ public:
     QPushButton* Button8;
     QPushButton* Button9;
     QLabel* Label6;
+    // The way of dividing, and the current member's hours and KTU.
+    BrigadeSharePanel* BrigadeShares;
     QPushButton* Button2;
     // The record's change history (change and view modes).
     RecordHistory* History;

@@ -1,5 +1,6 @@
 // The record editor's controls, their layout and tab order.
 #include "Brigade.h"
+#include "BrigadeSharePanel.h"
 #include "FieldRules.h"
 #include "LookupCombo.h"
 #include "RecordEditor.h"
@@ -139,6 +140,10 @@ void RecordEditor::buildControls()
     members->setModel(new ui::QueryModel(
         m_brigade->fio_smena_gds,
         {{QStringLiteral("s_caption"), QStringLiteral("Фамилия Имя Отчество"), {}, false, 0, 300},
+         {QStringLiteral("hours"), QStringLiteral("Часы"), Qt::AlignRight | Qt::AlignVCenter, false,
+          0, 60},
+         {QStringLiteral("ktu"), QStringLiteral("КТУ"), Qt::AlignRight | Qt::AlignVCenter, false, 0,
+          60},
          {QStringLiteral("id"), QStringLiteral("id"), {}, true}},
         this));
     Label6 = labelFor(this, QStringLiteral("Бригада"), DBGrid2);
@@ -148,6 +153,7 @@ void RecordEditor::buildControls()
     Button7->setAccessibleName(QStringLiteral("Добавить в бригаду"));
     Button8 = editorButton(this, "Button8", QStringLiteral("Удалить"));
     Button8->setAccessibleName(QStringLiteral("Удалить из бригады"));
+    BrigadeShares = new BrigadeSharePanel(*m_brigade, m_ctx.guard, m_ctx.messages, this);
     Button9 = editorButton(this, "Button9", QStringLiteral("Сохранить"));
     Button2 = editorButton(this, "Button2", QStringLiteral("Выход"));
     History = new RecordHistory(m_ctx.data.ADO_DB, this);
@@ -174,14 +180,32 @@ void RecordEditor::buildControls()
     layout->addLayout(materialButtons);
     layout->addWidget(Label6);
     layout->addWidget(DBGrid2, 1);
+    layout->addWidget(BrigadeShares);
     layout->addLayout(brigadeButtons);
     layout->addWidget(History);
     resize(640, 640);
 
-    const QList<QWidget*> order = {
-        LCB_id_doc, LCB_id_doc_item, Button3, Button4, Edit3,   Edit6,
-        DTimeP,     Edit4,           Button1, DBGrid1, Button5, Button6,
-        DBGrid2,    Button7,         Button8, Button9, Button2, History->HistoryToggle};
+    const QList<QWidget*> order = {LCB_id_doc,
+                                   LCB_id_doc_item,
+                                   Button3,
+                                   Button4,
+                                   Edit3,
+                                   Edit6,
+                                   DTimeP,
+                                   Edit4,
+                                   Button1,
+                                   DBGrid1,
+                                   Button5,
+                                   Button6,
+                                   DBGrid2,
+                                   BrigadeShares->ComboDivision,
+                                   BrigadeShares->EditHours,
+                                   BrigadeShares->EditKtu,
+                                   Button7,
+                                   Button8,
+                                   Button9,
+                                   Button2,
+                                   History->HistoryToggle};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

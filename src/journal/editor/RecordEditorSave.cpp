@@ -1,5 +1,6 @@
 // The record editor's save and the handlers of its material and brigade areas.
 #include "Brigade.h"
+#include "BrigadeSharePanel.h"
 #include "FieldRules.h"
 #include "LookupCombo.h"
 #include "MaterialDialog.h"
@@ -130,6 +131,7 @@ void RecordEditor::followInsert()
     journal.locate(QStringLiteral("id"), RecordId);
     openMaterials(RecordId);
     m_brigade->openFor(RecordId);
+    BrigadeShares->showRecord(RecordId);
 }
 
 void RecordEditor::reportAfterInsert(const std::exception_ptr& error)
@@ -186,8 +188,14 @@ void RecordEditor::Button8Click()
 
 void RecordEditor::Button9Click()
 {
+    // Hours or a KTU typed and not yet written count, or nothing is divided.
+    if (!BrigadeShares->commitTyped())
+        return;
     if (!m_brigade->confirmDivision(RecordId))
         return;
-    m_brigade->divide(RecordId);
+    // A refusal the operator can mend (hours missing, the brigade changed
+    // meanwhile) keeps the editor open; anything else closes it as before.
+    if (m_brigade->divide(RecordId, BrigadeShares->division()) == DivisionOutcome::Refused)
+        return;
     accept();
 }

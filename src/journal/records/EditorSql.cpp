@@ -129,10 +129,23 @@ QString lotRemainder()
 
 QString brigade()
 {
+    // Listed in the order entered, which decides an equal remainder; each row
+    // carries the list as the server reads it at this moment (seen).
     return QStringLiteral(
-        "select person_temp.id ,person.s_caption as s_caption from accounts_dep.person_temp "
-        "person_temp inner join cmn_contractor.person person on person.id = "
-        "person_temp.id_person where person_temp.id_smena = :s_id");
+        "select person_temp.id ,person.s_caption as s_caption, person_temp.hours, "
+        "person_temp.ktu, person_temp.id_smena_share, smena.division, "
+        "accounts_dep.brigade_list_text(person_temp.id_smena) as seen from "
+        "accounts_dep.person_temp person_temp inner join cmn_contractor.person person on "
+        "person.id = person_temp.id_person inner join accounts_dep.smena smena on smena.id = "
+        "person_temp.id_smena where person_temp.id_smena = :s_id order by person_temp.id");
+}
+
+QString setMemberShare()
+{
+    return QStringLiteral(
+        "update accounts_dep.person_temp set hours = cast(:hours as integer), ktu = "
+        "cast(:ktu as numeric) "
+        "where id = :id and id_smena = :s_id and id_smena_share is null");
 }
 
 QString insertMember()
@@ -149,6 +162,13 @@ QString removeMember()
 QString divideOutput()
 {
     return QStringLiteral("select accounts_dep.divide_between_person(:s_id)");
+}
+
+QString divideShares()
+{
+    return QStringLiteral(
+        "select accounts_dep.divide_brigade_shares(cast(:s_id as integer), cast(:division "
+        "as text), cast(:seen as text))");
 }
 
 QString brigadeShape()

@@ -37,10 +37,15 @@ QString insertMaterial();    // :id_smena, :id_gds_use, :f_qty_use, :id_cons_use
 QString lockLot();           // :id; held until the unit of work ends
 QString lotRemainder();      // :id; rest
 
-QString brigade();      // fio_smena_gds, :s_id
+// fio_smena_gds, :s_id; id, s_caption, hours, ktu, id_smena_share, division, seen
+QString brigade();
 QString insertMember(); // ins_person, :s_id, :p_id
 QString removeMember(); // :id, :s_id
-QString divideOutput(); // save_all, :s_id
+// :hours, :ktu, :id, :s_id; a member whose share is not yet divided off
+QString setMemberShare();
+QString divideOutput(); // save_all, :s_id; the equal division
+// :s_id, :division, :seen; the division in the chosen way, of the list as seen
+QString divideShares();
 // :s_id; members not divided yet that the division can take (undivided: a
 // personnel number in digits), and whether the record's own worker is among them (own)
 QString brigadeShape();

@@ -1,5 +1,6 @@
 #include "HistoryText.h"
 
+#include "rules/BrigadeShares.h"
 #include "rules/NumberFormat.h"
 
 #include <QJsonDocument>
@@ -19,17 +20,22 @@ using Names = std::vector<std::pair<const char*, const char*>>;
 const Names& namesOf(const QString& object)
 {
     static const Names record = {
-        {"w_id", "Рабочий"},  {"o_id", "Операция"}, {"i_id", "Изделие"},  {"kol_vo", "Кол-во"},
-        {"brak", "Брак"},     {"time", "Время"},    {"data", "Дата"},     {"smena", "Смена"},
-        {"cena", "Расценка"}, {"ok", "Принято"},    {"id_doc", "Заявка"}, {"id_doc_item", "Строка"},
-        {"color", "Цвет"},    {"prize", "Премия"},  {"vvod", "Введено"},  {"id_smena", "Запись"},
+        {"w_id", "Рабочий"},    {"o_id", "Операция"},    {"i_id", "Изделие"},
+        {"kol_vo", "Кол-во"},   {"brak", "Брак"},        {"time", "Время"},
+        {"data", "Дата"},       {"smena", "Смена"},      {"cena", "Расценка"},
+        {"ok", "Принято"},      {"id_doc", "Заявка"},    {"id_doc_item", "Строка"},
+        {"color", "Цвет"},      {"prize", "Премия"},     {"vvod", "Введено"},
+        {"id_smena", "Запись"}, {"division", "Деление"},
     };
     static const Names material = {{"id_gds_use", "ТМЦ"},
                                    {"id_cons_use", "Партия"},
                                    {"f_qty_use", "Расход"},
                                    {"id_smena", "Запись"}};
-    static const Names member = {
-        {"id_person", "Рабочий"}, {"id_smena_share", "Доля в записи"}, {"id_smena", "Запись"}};
+    static const Names member = {{"id_person", "Рабочий"},
+                                 {"hours", "Часы"},
+                                 {"ktu", "КТУ"},
+                                 {"id_smena_share", "Доля в записи"},
+                                 {"id_smena", "Запись"}};
     static const Names operation = {{"i_id", "Изделие"},
                                     {"vid", "Вид операции"},
                                     {"naimen", "Вид продукции"},
@@ -81,6 +87,10 @@ QString valueText(const QString& column, const QJsonValue& value)
     if (value.isDouble())
         return rules::formatGeneral(value.toDouble());
     const QString text = value.toString().trimmed();
+    if (column == u"division") {
+        if (const auto division = brigade_shares::fromCode(text))
+            return brigade_shares::caption(*division);
+    }
     if (column == u"ok") {
         if (text == u"ok")
             return QStringLiteral("да");

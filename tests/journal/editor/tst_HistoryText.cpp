@@ -52,6 +52,15 @@ private slots:
             << "person_temp"
             << R"({"id": 4, "id_smena": 7, "id_person": 2})" << QString()
             << QStringList{"Рабочий: 2", "Запись: 7"};
+        QTest::newRow("a member's hours and KTU given")
+            << "person_temp"
+            << R"({"hours": null, "ktu": 1.00})"
+            << R"({"hours": 6, "ktu": 1.25})" << QStringList{"Часы: пусто → 6", "КТУ: 1 → 1,25"};
+        QTest::newRow("the way a record was divided")
+            << "smena"
+            << R"({"kol_vo": 10, "division": "equal"})"
+            << R"({"kol_vo": 7, "division": "hours_ktu"})"
+            << QStringList{"Кол-во: 10 → 7", "Деление: поровну → по часам и КТУ"};
         QTest::newRow("norm price") << "norm"
                                     << R"({"price": 12.5})"
                                     << R"({"price": 13})" << QStringList{"Цена: 12,5 → 13"};

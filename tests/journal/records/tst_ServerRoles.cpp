@@ -145,6 +145,12 @@ const QList<Row>& table()
          [](RoleClient& c) { return c.brigade.addMember(500, 4); }},
         {"divide the output (brigade store)", "admin operator",
          [](RoleClient& c) { return c.brigade.divide(500); }},
+        {"give a member hours and KTU (brigade store)", "admin operator",
+         [](RoleClient& c) { return c.brigade.setMemberShare(500, 800, 8, 1.5); }},
+        {"divide the output in a chosen way (brigade store)", "admin operator",
+         [](RoleClient& c) {
+             return c.brigade.divideShares(500, brigade_shares::Division::Equal, std::nullopt);
+         }},
         {"post a timesheet day", "admin operator",
          [](RoleClient& c) {
              c.timesheet.PostDayHours(103, 1, march4);
