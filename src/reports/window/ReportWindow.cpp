@@ -265,7 +265,7 @@ QString ReportWindow::readingNote(db::Connection& reading) const
     return report_period::readingNote(db::readingSource(reading));
 }
 
-std::optional<std::vector<HistoryEntry>> ReportWindow::changeLogEntries(QString& note)
+std::optional<std::vector<HistoryEntry>> ReportWindow::changeLogEntries(QString* note)
 {
     db::Connection& reading = m_ctx.data.reportReading();
     db::Query query(reading, ChangeLog.querySql());
@@ -273,7 +273,8 @@ std::optional<std::vector<HistoryEntry>> ReportWindow::changeLogEntries(QString&
     report_period::applyTo(query, period(), 0);
     try {
         const WaitCursor wait;
-        note = readingNote(reading);
+        if (note)
+            *note = readingNote(reading);
         query.open();
     } catch (const db::DatabaseError& error) {
         if (!HistoryReader::meansNoHistory(error.sqlState()))
@@ -291,7 +292,7 @@ std::optional<std::vector<HistoryEntry>> ReportWindow::changeLogEntries(QString&
 void ReportWindow::ButtonHistoryClick()
 {
     QString note;
-    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries(note);
+    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries(&note);
     if (!entries)
         return;
     ChangeLog.setTitle(
@@ -307,8 +308,8 @@ void ReportWindow::ButtonHistoryExcelClick()
     if (!m_ctx.spreadsheet)
         return;
     const auto closeWhenDone = m_export.during([this] { reject(); });
-    QString note; // a workbook keeps its columns; the note goes to the printed log only
-    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries(note);
+    // A workbook keeps its columns: the note goes to the printed log only.
+    const std::optional<std::vector<HistoryEntry>> entries = changeLogEntries(nullptr);
     if (!entries)
         return;
     const WaitCursor wait;

@@ -98,9 +98,9 @@ private:
     void setPeriodAndKind(db::Query& query) const;
     [[nodiscard]] report_period::Period period() const;
     void showStartMonth();
-    // The history's entries of the period and the reading note; nothing, after
-    // saying so, when the server keeps no history.
-    [[nodiscard]] std::optional<std::vector<HistoryEntry>> changeLogEntries(QString& note);
+    // The history's entries of the period, and the reading note when `note` is
+    // given; nothing, after saying so, when the server keeps no history.
+    [[nodiscard]] std::optional<std::vector<HistoryEntry>> changeLogEntries(QString* note);
     // How far the data of the reports' reading reaches when it is a standby's.
     [[nodiscard]] QString readingNote(db::Connection& reading) const;
 

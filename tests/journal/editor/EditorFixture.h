@@ -71,6 +71,20 @@ public:
         emit combo.activated(row);
     }
 
+    // Presses the brigade's "Сохранить" in the shown editor; whether it stayed open.
+    bool editorOpenAfterSave()
+    {
+        bool open = true;
+        whileModal(
+            *editor,
+            [&] {
+                editor->Button9->click();
+                open = editor->isVisible();
+            },
+            [&] { editor->exec(); });
+        return open;
+    }
+
     // Picks the worker with the given number in the worker list.
     void pickWorker(QPushButton& opener, int workerNumber)
     {

@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(columnTexts(*m_h->editor->DBGrid2, 2), (QStringList{"1", "1,5"}));
         panel().ComboDivision->setCurrentText(QStringLiteral("по часам и КТУ"));
 
-        QVERIFY(!editorOpenAfterSave());
+        QVERIFY(!m_h->editorOpenAfterSave());
         QVERIFY(m_h->app.messages.errors.isEmpty());
         QCOMPARE(m_h->count("select kol_vo from accounts_dep.smena where w_id = 102"), 6);
         QCOMPARE(m_h->count("select kol_vo from accounts_dep.smena where w_id = 103"), 4);
@@ -168,7 +168,7 @@ private slots:
         type(1, panel().EditHours, "8");
         type(2, panel().EditHours, "8");
         panel().ComboDivision->setCurrentText(QStringLiteral("по КТУ"));
-        QVERIFY(!editorOpenAfterSave());
+        QVERIFY(!m_h->editorOpenAfterSave());
         m_h->journal->FormActivate();
         QVERIFY(m_h->app.data.Smena1.locate("w_id", 102));
         QVERIFY(m_h->editor->prepareView());
@@ -197,20 +197,6 @@ private:
             .scalar("select coalesce(string_agg(format('%s:%s:%s:%s', id, hours, ktu, "
                     "id_smena_share), ',' order by id), '') from accounts_dep.person_temp")
             .toString();
-    }
-
-    // Presses the brigade's "Сохранить" in the shown editor; whether it stayed open.
-    bool editorOpenAfterSave()
-    {
-        bool open = true;
-        whileModal(
-            *m_h->editor,
-            [&] {
-                m_h->editor->Button9->click();
-                open = m_h->editor->isVisible();
-            },
-            [&] { m_h->editor->exec(); });
-        return open;
     }
 
     // Presses "Сохранить", runs `between`, and presses it again, all in one

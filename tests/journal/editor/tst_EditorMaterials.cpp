@@ -113,7 +113,7 @@ private slots:
                                                "id_gds_use, f_qty_use, id_cons_use) values "
                                                "(%1, 20, 7.5, 30)")
                                     .arg(m_h->editor->RecordId)); // another operator
-                dialog.Edit7->setText("4"); // lot 32 would hold it
+                dialog.Edit7->setText("4");                       // lot 32 would hold it
                 dialog.Button1->click();
                 dialog.Button1->click();
                 stayedOpen = dialog.isVisible();
@@ -221,7 +221,7 @@ private slots:
     {
         m_h->pickWorker(*m_h->editor->Button7, 102);
         m_h->pickWorker(*m_h->editor->Button7, 103);
-        QVERIFY(!editorOpenAfterSave());
+        QVERIFY(!m_h->editorOpenAfterSave());
         QVERIFY(m_h->app.messages.errors.isEmpty());
         QCOMPARE(m_h->count("select sum(kol_vo) from accounts_dep.smena"), 10);
         QCOMPARE(m_h->count("select kol_vo from accounts_dep.smena where w_id = 103"), 5);
@@ -233,7 +233,7 @@ private slots:
         m_h->pickWorker(*m_h->editor->Button7, 103);
         m_h->admin.exec("alter function accounts_dep.divide_between_person(t_id) "
                         "rename to divide_away");
-        const bool open = editorOpenAfterSave();
+        const bool open = m_h->editorOpenAfterSave();
         m_h->admin.exec("alter function accounts_dep.divide_away(t_id) "
                         "rename to divide_between_person");
         QVERIFY(!open);
@@ -267,7 +267,7 @@ private slots:
         else if (button == "Button7")
             m_h->pickWorker(*m_h->editor->Button7, 103);
         else if (button == "Button9")
-            QVERIFY(!editorOpenAfterSave());
+            QVERIFY(!m_h->editorOpenAfterSave());
         else
             m_h->editor->findChild<QPushButton*>(button)->click();
         QCOMPARE(m_h->app.messages.errors.size(), 1);
@@ -302,14 +302,14 @@ private slots:
         m_h->pickWorker(*m_h->editor->Button7, 104);
         m_h->app.messages.answers = {false};
         const QString before = m_h->admin.recordsSnapshot();
-        QVERIFY(editorOpenAfterSave());
+        QVERIFY(m_h->editorOpenAfterSave());
         QCOMPARE(m_h->app.messages.questions.size(), 1);
         QCOMPARE(m_h->app.messages.questions[0].title, QStringLiteral("Бригада"));
         QVERIFY(m_h->app.messages.questions[0].text.startsWith("Рабочего позиции нет в бригаде"));
         QCOMPARE(m_h->admin.recordsSnapshot(), before);
 
         m_h->app.messages.answers = {true};
-        QVERIFY(!editorOpenAfterSave());
+        QVERIFY(!m_h->editorOpenAfterSave());
         QCOMPARE(m_h->app.messages.questions.size(), 2);
         QCOMPARE(m_h->count("select count(*) from accounts_dep.smena where w_id = 102"), 0);
         QCOMPARE(m_h->count("select sum(kol_vo) from accounts_dep.smena"), 10);
@@ -317,19 +317,6 @@ private slots:
     }
 
 private:
-    // Presses the brigade's "Сохранить" in the shown editor; whether it stayed open.
-    bool editorOpenAfterSave()
-    {
-        bool open = true;
-        whileModal(
-            *m_h->editor,
-            [&] {
-                m_h->editor->Button9->click();
-                open = m_h->editor->isVisible();
-            },
-            [&] { m_h->editor->exec(); });
-        return open;
-    }
     void addSteel(const QString& quantity)
     {
         MaterialDialog& dialog = m_h->editor->materialDialog();
