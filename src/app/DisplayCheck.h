@@ -4,7 +4,7 @@
 
 // Whether there is a display to show the windows on. Without one Qt would
 // abort with its advice to reinstall; the program says what is missing and
-// ends instead. This variant knows X11 and Wayland: the platforms named by
+// ends instead. Defined per platform; on Linux it knows X11 and Wayland: the platforms named by
 // `-platform` or QT_QPA_PLATFORM (both when none is named) and the display
 // each of them needs; any other platform (offscreen, a framebuffer) is Qt's
 // to judge.

@@ -154,6 +154,8 @@ db::ConnectionParams SettingsDialog::enteredSettings() const
     entered.sslRootCert = EditRootCert->text().trimmed();
     entered.login = EditLogin->text().trimmed();
     entered.password = EditPassword->text();
+    // Not in the dialog: a driver named in the file stays as it was.
+    entered.driver = m_ctx.config.connection.driver;
     return entered;
 }
 

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "OdbcDrivers.h"
 #include "SqlDatabase.h"
 
 #include <QAtomicInt>
@@ -59,8 +60,12 @@ void Connection::open()
         const QMutexLocker lock(&connectMutex());
         opened = db.open();
     }
-    if (!opened)
+    if (!opened) {
+        const QString driver = driverOfConnectionString(m_connectionString);
+        if (!driver.isEmpty() && !driverInstalled(driver, installedOdbcDrivers()))
+            throw ConnectFailed(missingDriverText(driver));
         throw ConnectFailed(serverTextOf(db.lastError(), QStringLiteral("Нет подключения к БД")));
+    }
     m_broken = false;
     m_savesNoted.reset();
 }

@@ -1,5 +1,6 @@
 #include "ConnectionString.h"
 
+#include "OdbcDrivers.h"
 #include "ServerList.h"
 
 namespace db {
@@ -63,6 +64,12 @@ QStringList serverHosts(const QString& server)
     return hosts;
 }
 
+QString driverValue(const ConnectionParams& params)
+{
+    QString driver = params.driver.isEmpty() ? postgresDriver() : params.driver;
+    return driver.replace(u'}', QStringLiteral("}}"));
+}
+
 // Keepalives mean nothing to a socket folder in the list, and libpq leaves
 // them out there by itself.
 QStringList failoverOptions(const ConnectionParams& params)
@@ -84,7 +91,8 @@ QStringList failoverOptions(const ConnectionParams& params)
 QString buildConnectionString(const ConnectionParams& params)
 {
     QString s;
-    s += QStringLiteral("DRIVER={PostgreSQL UNICODE};DATABASE=") + connectionValue(params.database);
+    s += QStringLiteral("DRIVER={") + driverValue(params) + QStringLiteral("};DATABASE=") +
+         connectionValue(params.database);
     const QStringList hosts = serverHosts(params.server);
     const bool several = hosts.size() > 1;
     s += QStringLiteral(";SERVER=") + connectionValue(several ? hosts.join(u',') : params.server);

@@ -49,6 +49,9 @@ struct ConnectionParams {
     QList<int> ports{};
     // Which of several servers the session keeps (libpq's target_session_attrs).
     QString sessionTarget = QString::fromLatin1(writingSession);
+    // The ODBC driver's name; empty takes the first PostgreSQL driver the
+    // driver manager lists (see OdbcDrivers.h).
+    QString driver{};
 };
 
 // With several servers libpq tries them in turn and keeps the first that takes

@@ -1,12 +1,12 @@
 #include "AppConfig.h"
 
+#include "PlatformFolders.h"
 #include "db/ServerList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -19,6 +19,7 @@ const QString sslRootCertKey = QStringLiteral("database/sslrootcert");
 const QString reportServerKey = QStringLiteral("database/report_server");
 const QString reportPortKey = QStringLiteral("database/report_port");
 const QString accountsKey = QStringLiteral("database/accounts");
+const QString driverKey = QStringLiteral("database/driver");
 const QString builtInAccounts = QStringLiteral("builtin");
 const QString personalAccounts = QStringLiteral("personal");
 const QString loginKey = QStringLiteral("account/login");
@@ -51,8 +52,7 @@ QString AppConfig::filePath()
     const QString fromEnvironment = qEnvironmentVariable("PIECEWORK_CONFIG");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/piecework/piecework.ini");
+    return settingsFolder() + QStringLiteral("/piecework.ini");
 }
 
 AppConfig AppConfig::load(const QString& path)
@@ -67,6 +67,7 @@ AppConfig AppConfig::load(const QString& path)
     c.database = settings.value(databaseKey, c.database).toString();
     c.sslMode = settings.value(sslModeKey, c.sslMode).toString().trimmed();
     c.sslRootCert = settings.value(sslRootCertKey, c.sslRootCert).toString();
+    c.driver = settings.value(driverKey).toString().trimmed();
     config.reportServer = settingText(settings, reportServerKey, QString()).trimmed();
     config.reportPort = settingText(settings, reportPortKey, QString()).trimmed();
     // Anything but "personal" keeps the built-in account, which is how every

@@ -1,5 +1,7 @@
 #include "ErrorLog.h"
 
+#include "PlatformFolders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +13,7 @@ ErrorLog::ErrorLog(QString filePath)
 
 QString ErrorLog::defaultPath()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty())
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/piecework/errors.log");
+    return logFolder() + QStringLiteral("/errors.log");
 }
 
 void ErrorLog::write(const QDateTime& when, const QString& window, const QString& text) noexcept

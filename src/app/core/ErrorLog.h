@@ -9,7 +9,7 @@ class ErrorLog {
 public:
     explicit ErrorLog(QString filePath);
 
-    // $XDG_STATE_HOME/piecework/errors.log, by default ~/.local/state/piecework/errors.log.
+    // errors.log in the platform's log folder (PlatformFolders.h).
     static QString defaultPath();
 
     QString filePath() const { return m_filePath; }
