@@ -1,0 +1,69 @@
+# Shared by the Windows scripts: folders, the Debian packages they need, timing.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+sdk="${PIECEWORK_WINDOWS_SDK:-${XDG_CACHE_HOME:-$HOME/.cache}/piecework/windows-sdk}"
+sdk_marker="$sdk/complete"
+triplet=x86_64-w64-mingw32
+toolchain="$root/cmake/MinGW-w64.cmake"
+
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-/work}"
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+
+say() { printf '[windows %s] %s\n' "$(date +%H:%M:%S)" "$*"; }
+
+# Installs the Debian packages given that are not installed yet.
+need_packages() {
+  local missing=() p status
+  for p in "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  done
+  ((${#missing[@]} == 0)) && return 0
+  say "installing ${missing[*]}"
+  local sudo_cmd=()
+  if ((EUID != 0)); then
+    command -v sudo >/dev/null || { echo "missing Debian packages, and this user cannot install them: ${missing[*]}" >&2; return 1; }
+    sudo_cmd=(sudo)
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get update -q >/dev/null
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+require_sdk() {
+  [[ -f "$sdk_marker" ]] && return 0
+  echo "The Windows SDK is missing or incomplete in $sdk; build it with: scripts/windows sdk" >&2
+  return 1
+}
+
+# Prints seconds as minutes and seconds.
+duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
+
+# Writes BUILD/wine-run: runs a Windows program of the build under Wine, in a
+# private prefix, with the SDK's and the compiler's DLLs on its path. CTest
+# uses it as the cross-compiling emulator.
+write_wine_runner() {
+  local build=$1 gcc_dlls
+  gcc_dlls=$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")
+  cat >"$build/wine-run" <<RUNNER
+#!/bin/sh
+export WINEPREFIX="\${PIECEWORK_WINE_PREFIX:-$build/wine}"
+export WINEDEBUG="\${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH="Z:$sdk/qt/bin;Z:$sdk/xlsxwriter/bin;Z:$gcc_dlls;Z:/usr/$triplet/lib"
+exec /usr/lib/wine/wine64 "\$@"
+RUNNER
+  chmod +x "$build/wine-run"
+}
+
+# Makes the Wine prefix of BUILD/wine-run before anything runs in it: two
+# programs starting at once in a missing prefix would both try to make it.
+prepare_wine_prefix() {
+  local build=$1
+  local prefix="${PIECEWORK_WINE_PREFIX:-$build/wine}"
+  [[ -f "$prefix/system.reg" ]] && return 0
+  say "making the Wine prefix $prefix"
+  WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+}
