@@ -1,6 +1,6 @@
 #include "AppConfig.h"
 
-#include "PlatformFolders.h"
+#include "Platform.h"
 #include "db/ServerList.h"
 
 #include <QDir>
@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <cstdio>
 
 namespace {
 const QString serverKey = QStringLiteral("database/server");
@@ -143,6 +142,5 @@ bool AppConfig::saveConnection() const
     }
     if (!QFile::setPermissions(staged, QFile::ReadOwner | QFile::WriteOwner))
         return false;
-    return std::rename(QFile::encodeName(staged).constData(),
-                       QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    return replaceFile(staged, target.absoluteFilePath());
 }

@@ -1,6 +1,6 @@
 #include "ErrorLog.h"
 
-#include "PlatformFolders.h"
+#include "Platform.h"
 
 #include <QDir>
 #include <QFile>

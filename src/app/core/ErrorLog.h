@@ -9,7 +9,7 @@ class ErrorLog {
 public:
     explicit ErrorLog(QString filePath);
 
-    // errors.log in the platform's log folder (PlatformFolders.h).
+    // errors.log in the platform's log folder (Platform.h).
     static QString defaultPath();
 
     QString filePath() const { return m_filePath; }

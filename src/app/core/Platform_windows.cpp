@@ -1,6 +1,7 @@
-#include "PlatformFolders.h"
+#include "Platform.h"
 
 #include <QDir>
+#include <windows.h>
 
 namespace {
 // A folder named by the environment (Windows sets both for every user), with
@@ -23,4 +24,12 @@ QString logFolder()
 {
     return knownFolder("LOCALAPPDATA", QStringLiteral("/AppData/Local")) +
            QStringLiteral("/piecework");
+}
+
+// The C library's rename refuses an existing target here.
+bool replaceFile(const QString& source, const QString& target)
+{
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(source).utf16()),
+                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

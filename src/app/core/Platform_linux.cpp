@@ -1,7 +1,9 @@
-#include "PlatformFolders.h"
+#include "Platform.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <cstdio>
 
 QString settingsFolder()
 {
@@ -15,4 +17,10 @@ QString logFolder()
     if (state.isEmpty())
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/piecework");
+}
+
+bool replaceFile(const QString& source, const QString& target)
+{
+    return std::rename(QFile::encodeName(source).constData(),
+                       QFile::encodeName(target).constData()) == 0;
 }
