@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs a Windows installer silently into a fresh Wine prefix, starts the
+# installed program under Xvfb and waits for its first window (a missing
+# platform plugin shows no window and no word: the wait has a time limit),
+# then uninstalls it and checks that nothing is left in Program Files.
+#
+#   installer-check.sh INSTALLER WORK-FOLDER [SETTINGS-FILE [SCREENSHOT]]
+#
+# Without a settings file the program opens its connection settings (a new
+# workplace); with one that names a server, the check logs in as "sys", waits
+# for the journal and, when asked, saves a screenshot of it.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+installer=$(realpath "$1")
+work=$2
+settings=${3:-}
+screenshot=${4:-}
+need_packages wine wine64 xvfb xauth x11-utils xdotool x11-apps netpbm
+
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+rm -rf "$work"
+mkdir -p "$work"
+# The prefix is made with the installer's first run; wait for Wine to settle.
+finish_wine() { /usr/lib/wine/wineserver -w; }
+trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
+
+t0=$(date +%s)
+"$wine" "$installer" /S >"$work/install.log" 2>&1
+finish_wine
+folder="$WINEPREFIX/drive_c/Program Files/piecework"
+program="$folder/bin/piecework.exe"
+[[ -f "$program" ]] || { echo "installer: no $program after a silent install" >&2; exit 1; }
+say "installed silently in $(($(date +%s) - t0)) s: $(du -sh "$folder" | cut -f1) in C:\\Program Files\\piecework"
+
+# Waits up to SECONDS for a top-level window whose title holds TEXT; prints its id.
+wait_for_window() {
+  local text=$1 seconds=$2 id
+  for ((i = 0; i < seconds * 2; i++)); do
+    id=$(xdotool search --name "$text" 2>/dev/null | head -n1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
+run_program() {
+  local config
+  if [[ -n "$settings" ]]; then
+    config="Z:$(realpath "$settings")"
+  else
+    config="C:\\users\\Public\\piecework-new.ini" # none there: a new workplace
+  fi
+  PIECEWORK_CONFIG="$config" QT_QPA_PLATFORM=windows "$wine" "$program" >"$work/program.log" 2>&1 &
+  local pid=$!
+  if [[ -z "$settings" ]]; then
+    wait_for_window "Настройки подключения" 60 >/dev/null ||
+      { echo "installer: the installed program showed no window within 60 s" >&2; return 1; }
+    say "the installed program started and opened its connection settings"
+  else
+    local login
+    login=$(wait_for_window "Авторизация" 60) ||
+      { echo "installer: the installed program showed no login window within 60 s" >&2; return 1; }
+    say "the installed program shows its login window"
+    xdotool windowfocus --sync "$login" type --delay 50 sys
+    xdotool key --window "$login" Return
+    wait_for_window "Табель (Сервер" 60 >/dev/null ||
+      { echo "installer: logging in as sys opened no journal within 60 s" >&2; return 1; }
+    say "logged in as sys; the journal is open"
+    if [[ -n "$screenshot" ]]; then
+      sleep 3
+      xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
+      say "screenshot: $screenshot"
+    fi
+  fi
+  kill "$pid" 2>/dev/null || true
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+}
+export -f run_program wait_for_window say
+export work settings screenshot wine program
+xvfb-run -a -s "-screen 0 1280x800x24" bash -c run_program
+
+t0=$(date +%s)
+"$wine" "$folder/Uninstall.exe" /S >"$work/uninstall.log" 2>&1
+# The uninstaller copies itself away and returns at once; wait for the copy.
+finish_wine
+for ((i = 0; i < 30; i++)); do
+  [[ -e "$folder" ]] || break
+  sleep 1
+done
+if [[ -e "$folder" ]]; then
+  echo "installer: the uninstaller left files behind:" >&2
+  find "$folder" >&2
+  exit 1
+fi
+say "uninstalled in $(($(date +%s) - t0)) s; nothing left in Program Files"
