@@ -12,26 +12,15 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 installer=$(realpath "$1")
-work=$2
-settings=${3:-}
-screenshot=${4:-}
-need_packages wine wine64 xvfb xauth x11-utils xdotool x11-apps netpbm
+work=$(realpath -m -- "$2")
+settings=${3:+$(realpath "$3")}
+screenshot=${4:+$(realpath -m -- "$4")}
 
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
-rm -rf "$work"
-mkdir -p "$work"
-# The prefix is made with the installer's first run; wait for Wine to settle.
-finish_wine() { /usr/lib/wine/wineserver -w; }
-trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
-
-t0=$(date +%s)
-"$wine" "$installer" /S >"$work/install.log" 2>&1
-finish_wine
 folder="$WINEPREFIX/drive_c/Program Files/piecework"
 program="$folder/bin/piecework.exe"
-[[ -f "$program" ]] || { echo "installer: no $program after a silent install" >&2; exit 1; }
-say "installed silently in $(($(date +%s) - t0)) s: $(du -sh "$folder" | cut -f1) in C:\\Program Files\\piecework"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Сдельный учёт/Сдельный учёт.lnk"
 
 # Waits up to SECONDS for a top-level window whose title holds TEXT; prints its id.
 wait_for_window() {
@@ -44,15 +33,15 @@ wait_for_window() {
   return 1
 }
 
+# Runs on the Xvfb display: starts the installed program and waits for its windows.
 run_program() {
   local config
   if [[ -n "$settings" ]]; then
-    config="Z:$(realpath "$settings")"
+    config="Z:$settings"
   else
-    config="C:\\users\\Public\\piecework-new.ini" # none there: a new workplace
+    config='C:\users\Public\piecework-new.ini' # none there: a new workplace
   fi
-  PIECEWORK_CONFIG="$config" QT_QPA_PLATFORM=windows "$wine" "$program" >"$work/program.log" 2>&1 &
-  local pid=$!
+  PIECEWORK_CONFIG="$config" "$wine" "$program" >"$work/program.log" 2>&1 &
   if [[ -z "$settings" ]]; then
     wait_for_window "Настройки подключения" 60 >/dev/null ||
       { echo "installer: the installed program showed no window within 60 s" >&2; return 1; }
@@ -73,17 +62,36 @@ run_program() {
       say "screenshot: $screenshot"
     fi
   fi
-  kill "$pid" 2>/dev/null || true
-  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
 }
-export -f run_program wait_for_window say
-export work settings screenshot wine program
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c run_program
+
+if [[ "${INSTALLER_CHECK_ON_DISPLAY:-}" == 1 ]]; then
+  status=0
+  run_program || status=$?
+  /usr/lib/wine/wineserver -k >/dev/null 2>&1 || true
+  exit "$status"
+fi
+
+need_packages wine wine64 xvfb xauth x11-utils xdotool x11-apps netpbm
+rm -rf "$work"
+mkdir -p "$work"
+trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
 
 t0=$(date +%s)
-"$wine" "$folder/Uninstall.exe" /S >"$work/uninstall.log" 2>&1
-# The uninstaller copies itself away and returns at once; wait for the copy.
-finish_wine
+# The prefix is made with the installer's first run.
+"$wine" "$installer" /S >"$work/install.log" 2>&1 ||
+  { echo "installer: the silent install failed; see $work/install.log" >&2; exit 1; }
+/usr/lib/wine/wineserver -w
+[[ -f "$program" ]] || { echo "installer: no $program after a silent install" >&2; exit 1; }
+[[ -f "$shortcut" ]] || { echo "installer: no Start-menu entry $shortcut" >&2; exit 1; }
+say "installed silently in $(($(date +%s) - t0)) s: $(du -sh "$folder" | cut -f1) in C:\\Program Files\\piecework"
+
+INSTALLER_CHECK_ON_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+
+t0=$(date +%s)
+"$wine" "$folder/Uninstall.exe" /S >"$work/uninstall.log" 2>&1 ||
+  { echo "installer: the uninstaller failed; see $work/uninstall.log" >&2; exit 1; }
+# The uninstaller runs from a copy of itself and returns at once: wait for it.
+/usr/lib/wine/wineserver -w
 for ((i = 0; i < 30; i++)); do
   [[ -e "$folder" ]] || break
   sleep 1
@@ -93,4 +101,5 @@ if [[ -e "$folder" ]]; then
   find "$folder" >&2
   exit 1
 fi
+[[ ! -e "$shortcut" ]] || { echo "installer: the uninstaller left the Start-menu entry" >&2; exit 1; }
 say "uninstalled in $(($(date +%s) - t0)) s; nothing left in Program Files"
