@@ -87,10 +87,10 @@ fetch_source() { # PACKAGE FOLDER-GLOB
   echo "$found"
 }
 
+# A build folder left by an interrupted run is built on where it stopped.
 build_qtbase() {
   local source=$1 build="$sdk/build/qtbase"
-  rm -rf "$build"
-  "${low[@]}" cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  [[ -f "$build/build.ninja" ]] || "${low[@]}" cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$sdk/MinGW-w64.cmake" -DCMAKE_INSTALL_PREFIX="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_QMAKE_TARGET_MKSPEC=win32-g++ -DBUILD_SHARED_LIBS=ON \
@@ -107,9 +107,8 @@ build_qtbase() {
 
 build_charts() {
   local build="$sdk/build/qtcharts"
-  rm -rf "$src/qtcharts-6.4.2" "$build"
-  tar -xJf "$charts_tarball" -C "$src"
-  "${low[@]}" "$qt/bin/qt-cmake" -S "$src/qtcharts-6.4.2" -B "$build" -G Ninja \
+  [[ -d "$src/qtcharts-6.4.2" ]] || tar -xJf "$charts_tarball" -C "$src"
+  [[ -f "$build/build.ninja" ]] || "${low[@]}" "$qt/bin/qt-cmake" -S "$src/qtcharts-6.4.2" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
   "${low[@]}" cmake --build "$build" -j"$jobs"
   cmake --install "$build"
