@@ -1,3 +1,4 @@
+#include "FileModes.h"
 #include "core/AppConfig.h"
 #include "core/ConnectFailure.h"
 #include "core/ConnectionSettingsCheck.h"
@@ -213,7 +214,8 @@ private slots:
         const QString fresh = m_dir.filePath("sub/folder/fresh.ini");
         AppConfig config = AppConfig::load(fresh);
         QVERIFY(config.saveConnection());
-        QCOMPARE(modeOf(fresh), mode_t(0600));
+        if (ownerOnlyModesApply())
+            QCOMPARE(modeOf(fresh), mode_t(0600));
 
         const QString old = m_dir.filePath("old.ini");
         writeFile(old, "[database]\nserver=db.plant\n");
@@ -222,7 +224,8 @@ private slots:
         config = AppConfig::load(old);
         config.connection.password = "new-secret";
         QVERIFY(config.saveConnection());
-        QCOMPARE(modeOf(old), mode_t(0600));
+        if (ownerOnlyModesApply())
+            QCOMPARE(modeOf(old), mode_t(0600));
         QCOMPARE(AppConfig::load(old).connection.password, QStringLiteral("new-secret"));
         QCOMPARE(AppConfig::load(old).connection.server, QStringLiteral("db.plant"));
         // Nothing of the writing is left beside the file.

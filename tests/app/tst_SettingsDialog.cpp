@@ -1,3 +1,4 @@
+#include "FileModes.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
@@ -163,8 +164,9 @@ private slots:
         QCOMPARE(now.password, QStringLiteral("new;password"));
         const AppConfig written = AppConfig::load(run.file());
         QCOMPARE(db::buildConnectionString(written.connection), db::buildConnectionString(now));
-        QCOMPARE(QFile::permissions(run.file()),
-                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        if (ownerOnlyModesApply())
+            QCOMPARE(QFile::permissions(run.file()),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
 
     // Several servers with a port each go to the program's settings and the
