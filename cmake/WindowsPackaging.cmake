@@ -9,15 +9,27 @@ install(IMPORTED_RUNTIME_ARTIFACTS
     Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Charts Qt6::OpenGL
     Qt6::OpenGLWidgets
     RUNTIME DESTINATION bin)
+# Installs a Qt plugin into bin/TYPE, beside the program, where Qt looks first.
+# The plugin's package is read here when its module did not read it already.
+# pw_install_qt_plugin(MODULE PLUGIN TYPE [OPTIONAL])
+function(pw_install_qt_plugin module plugin type)
+    if(NOT TARGET Qt6::${plugin})
+        include(${Qt6${module}_DIR}/Qt6${plugin}Config.cmake OPTIONAL)
+    endif()
+    if(NOT TARGET Qt6::${plugin})
+        if("OPTIONAL" IN_LIST ARGN)
+            return()
+        endif()
+        message(FATAL_ERROR "The Windows Qt has no ${plugin}")
+    endif()
+    install(IMPORTED_RUNTIME_ARTIFACTS Qt6::${plugin}
+            LIBRARY DESTINATION bin/${type} RUNTIME DESTINATION bin/${type})
+endfunction()
 # Without its platform plugin the program hangs at start without a word.
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin LIBRARY DESTINATION bin/platforms
-        RUNTIME DESTINATION bin/platforms)
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QODBCDriverPlugin LIBRARY DESTINATION bin/sqldrivers
-        RUNTIME DESTINATION bin/sqldrivers)
-if(TARGET Qt6::QWindowsVistaStylePlugin)
-    install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin LIBRARY DESTINATION bin/styles
-            RUNTIME DESTINATION bin/styles)
-endif()
+pw_install_qt_plugin(Gui QWindowsIntegrationPlugin platforms)
+pw_install_qt_plugin(Sql QODBCDriverPlugin sqldrivers)
+# The native look; the program works without it.
+pw_install_qt_plugin(Widgets QWindowsVistaStylePlugin styles OPTIONAL)
 get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(qt_prefix ${qt_core_dll}/../.. ABSOLUTE)
 install(FILES ${qt_prefix}/translations/qtbase_ru.qm DESTINATION translations)
