@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the Windows scripts: folders, the Debian packages they need, timing.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 sdk="${PIECEWORK_WINDOWS_SDK:-${XDG_CACHE_HOME:-$HOME/.cache}/piecework/windows-sdk}"
