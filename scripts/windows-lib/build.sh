@@ -16,9 +16,10 @@ host_tool="${PIECEWORK_HOST_DB_TOOL:-${PIECEWORK_BUILD_DIR:-$root/build}/src/dbt
 mkdir -p "$build"
 write_wine_runner "$build"
 
+# libxlsxwriter and zlib for Windows, not the host's (also when the build configures again).
+export PKG_CONFIG_LIBDIR="$sdk/xlsxwriter/lib/pkgconfig:/usr/$triplet/lib/pkgconfig"
 started=$(date +%s)
-PKG_CONFIG_LIBDIR="$sdk/xlsxwriter/lib/pkgconfig:/usr/$triplet/lib/pkgconfig" \
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$sdk/qt;$sdk/xlsxwriter" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$build/wine-run" \

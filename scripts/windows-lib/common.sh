@@ -6,7 +6,6 @@ sdk_marker="$sdk/complete"
 triplet=x86_64-w64-mingw32
 toolchain="$root/cmake/MinGW-w64.cmake"
 
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-/work}"
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
