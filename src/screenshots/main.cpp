@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QStyleFactory>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,8 @@ void fixSurroundings()
     qputenv("TZ", "UTC");
     qputenv("PGTZ", "UTC");
     qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    qunsetenv("QT_STYLE_OVERRIDE");
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_FONT_DPI");
 }
@@ -70,6 +73,9 @@ int main(int argc, char* argv[])
     fixSurroundings();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The font scripts/deps installs, named: a desktop with more fonts would
+    // otherwise draw the default one with whatever it prefers.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), QApplication::font().pointSize()));
     // A blinking text cursor would be drawn or not by the moment of the grab.
     QApplication::setCursorFlashTime(0);
     QApplication::setEffectEnabled(Qt::UI_General, false);
