@@ -107,12 +107,15 @@ bool PictureRun::run()
 {
     ProgramWindows windows(m_ctx, QString(), QString());
     m_windows = &windows;
-    takeLoginAndSettings();
+    // A database error is printed, as the program would show it, and spoils the run.
+    if (!m_ctx.guard.run([this] { takeLoginAndSettings(); }))
+        fail(QStringLiteral("the login window could not be drawn"));
     // "Вход" shows the journal modally: its windows are drawn while it runs.
     bool journalShown = false;
     QTimer::singleShot(0, &windows.journal, [this, &windows, &journalShown] {
         journalShown = true;
-        takeJournalAndItsWindows();
+        if (!m_ctx.guard.run([this] { takeJournalAndItsWindows(); }))
+            fail(QStringLiteral("the journal's windows could not be drawn"));
         windows.journal.Button4->click();
     });
     windows.login.Button1->click();
@@ -215,7 +218,7 @@ void PictureRun::takeReports()
     reports.setShowPreview(takeAs(QStringLiteral("report-workers.png")));
     reports.Button4->click();
     reports.setShowChart([this](OutputChartWindow& window) {
-        window.resize(1000, 780);
+        window.resize(1200, 860);
         window.show();
         take(window, QStringLiteral("chart.png"));
         window.hide();

@@ -21,7 +21,7 @@ public:
     // The pictures written, by file name.
     [[nodiscard]] const QStringList& written() const { return m_written; }
 
-    // The demo's today the pictures are drawn on, and its reporting period.
+    // The demo's today the pictures are drawn on (db/demo/seed.sql -v today=).
     static QDate today() { return {2026, 11, 25}; }
 
 private:
