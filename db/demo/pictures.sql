@@ -1,7 +1,8 @@
 -- The demo as the guides' pictures show it, after seed.sql with the same
--- `today` (the picture program shows times in UTC): one record of the first shift of that day with a correction, two
--- material lines and a brigade of three, and a change history of just these
--- writes at fixed times, so that every run draws the same windows.
+-- `today` (the picture program shows times in UTC): one record of the first shift of that day with a change, two
+-- material lines and a brigade of three, an accepted record corrected by the
+-- inspector, and a change history of just these writes at fixed times, so
+-- that every run draws the same windows.
 --   scripts/pg psql FOLDER -v today=YYYY-MM-DD -f db/demo/seed.sql
 --   scripts/pg psql FOLDER -v today=YYYY-MM-DD -f db/demo/pictures.sql
 \set ON_ERROR_STOP 1
@@ -45,6 +46,32 @@ SELECT :rec, m.id, m.hours, m.ktu
 COMMIT;
 RESET piecework.login;
 RESET application_name;
+
+-- An inspector's correction of the record of the worker first by name, accepted
+-- first, so that the journal shows the corrected record, its reversal and its
+-- correction at the top.
+SELECT s.id AS fixed
+  FROM accounts_dep.smena s
+  JOIN cmn_contractor.person p ON p.s_code ~ '^[0-9]+$' AND p.s_code::int = s.w_id
+ WHERE s.data = :'today' AND s.smena = 1 AND s.id <> :rec AND s.ok = 'no' AND s.kol_vo >= 5
+ ORDER BY p.s_caption, s.id LIMIT 1 \gset
+SET application_name = 'kontroler';
+UPDATE accounts_dep.smena SET ok = 'ok' WHERE id = :fixed;
+SELECT accounts_dep.correct_record(s.id, s.xmin::text, 'Пересчитали по наряду', s.w_id, s.i_id,
+                                   s.o_id, s.cena, s.kol_vo - 2, s.brak, s.data, s.smena, s.time,
+                                   s.id_doc, s.id_doc_item, false)
+  FROM accounts_dep.smena s WHERE s.id = :fixed \gset
+RESET application_name;
+-- The two new records were entered on the pictures' day, not on the day they
+-- are drawn; the server keeps them from every change, so the fixture sets
+-- their entry time with the triggers off.
+SET session_replication_role = replica;
+UPDATE accounts_dep.smena SET vvod = :'today'::date + time '10:05'
+ WHERE id IN (SELECT reversal_id FROM accounts_dep.smena_correction
+              UNION SELECT correction_id FROM accounts_dep.smena_correction);
+RESET session_replication_role;
+UPDATE accounts_dep.smena_correction
+   SET made_at = (:'today'::date + time '10:05') AT TIME ZONE 'UTC', made_by = 'sys';
 
 UPDATE piecework_audit.history
    SET at = (:'today'::date + time '09:40' + (id - 1) * interval '7 minutes') AT TIME ZONE 'UTC',

@@ -143,7 +143,7 @@ void PictureRun::takeLoginAndSettings()
 void PictureRun::takeJournalAndItsWindows()
 {
     JournalWindow& journal = m_windows->journal;
-    journal.resize(1100, 680);
+    journal.resize(1270, 680);
     const int record = demoNumber(
         m_ctx.data.ADO_DB,
         QStringLiteral("select min(id_smena)::integer as n from accounts_dep.person_temp"));
