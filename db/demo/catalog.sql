@@ -1,6 +1,7 @@
 -- Session functions that fill the reference data of a demo workshop: staff,
 -- products with their operations and norms, goods, lots and requisitions.
 -- Included by seed.sql and the large generator; run as vesna_admin.
+\ir today.sql
 
 -- Empties every table the demo fills, keys restarted.
 CREATE FUNCTION pg_temp.demo_clear() RETURNS void
@@ -49,7 +50,7 @@ BEGIN
 
   -- positions: welders, painters and so on in fixed proportions
   INSERT INTO hrms_movement.movement (id_employee, id_staffpos, d_begin, d_end, s_order_no)
-  SELECT p.id, sp.id, hired, CASE WHEN n % 25 = 0 THEN current_date - 20 - n % 200 END,
+  SELECT p.id, sp.id, hired, CASE WHEN n % 25 = 0 THEN pg_temp.demo_today() - 20 - n % 200 END,
          format('%s-к', 100 + n)
     FROM (SELECT p.id, row_number() OVER (ORDER BY p.id)::int AS n,
                  date '2012-01-01' + (random() * 3500)::int AS hired
@@ -174,9 +175,9 @@ BEGIN
            WHEN 'Лакокрасочные материалы' THEN 'Склад ЛКМ'
            WHEN 'Сварочные материалы' THEN 'Склад сварочных материалов'
            ELSE 'Центральный склад' END,
-         100, least(current_date, m::date + (random() * 4)::int)
+         100, least(pg_temp.demo_today(), m::date + (random() * 4)::int)
     FROM cmn_gds_and_srv.gds g
-    CROSS JOIN generate_series(date_trunc('month', d_first), current_date, interval '1 month') m
+    CROSS JOIN generate_series(date_trunc('month', d_first), pg_temp.demo_today(), interval '1 month') m
     CROSS JOIN generate_series(1, 2) k
    WHERE g.id_izdel IS NULL AND (k = 1 OR g.s_code = '10.02')
    ORDER BY m, g.id, k;
@@ -193,7 +194,7 @@ BEGIN
   INSERT INTO mnf_doc.doc (s_number, d_date, b_closed, s_note)
   SELECT format('%s/%s', 100 + n, to_char(d, 'YY')), d, n <= n_docs / 10,
          CASE WHEN n % 5 = 0 THEN 'срочная' END
-    FROM (SELECT n, d_first + ((current_date - d_first) * (n - 1) / greatest(n_docs - 1, 1)) AS d
+    FROM (SELECT n, d_first + ((pg_temp.demo_today() - d_first) * (n - 1) / greatest(n_docs - 1, 1)) AS d
             FROM generate_series(1, n_docs) n) x
    ORDER BY n;
 

@@ -1,6 +1,7 @@
 -- Session functions that fill shift records, their materials and the hour
 -- timesheet. Included by seed.sql, refresh.sql and the large generator; they
 -- expect the reference data of catalog.sql.
+\ir today.sql
 
 -- Shift records for every day in [d_from, d_to], set-based. A worker comes on
 -- a weekday with probability p_weekday and on a weekend day with p_weekend
@@ -85,7 +86,7 @@ BEGIN
          CASE WHEN vid = 'Покраска' THEN CASE WHEN r_color < 0.5 THEN 7035 WHEN r_color < 0.8 THEN 9003 ELSE 1 END
               WHEN vid = 'Грунтовка' THEN 1 ELSE 0 END,
          hours,
-         least(localtimestamp, day + time '15:30' + r_ok * interval '40 hours'),
+         least(pg_temp.demo_now(), day + time '15:30' + r_ok * interval '40 hours'),
          CASE WHEN day >= accept_before THEN 'no' WHEN r_ok < 0.02 THEN 'да' ELSE 'ok' END,
          CASE WHEN r_prize < 0.7 THEN 0 WHEN r_prize < 0.85 THEN 10 WHEN r_prize < 0.9 THEN 20 END,
          id_doc, id_item

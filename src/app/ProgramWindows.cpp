@@ -31,7 +31,8 @@ ProgramWindows::ProgramWindows(AppContext& context, const QString& serverArgumen
     journal.setTimerHandler([this] { versionCheck.CheckProgramVersion(); });
     wireMenus(context);
     journal.setRecordOpeners({[this] { editor.openAdd(); }, [this] { editor.openChange(); },
-                              [this] { editor.openView(); }, [this] { editor.openCopy(); }});
+                              [this] { editor.openView(); }, [this] { editor.openCopy(); },
+                              [this] { editor.openCorrect(); }});
 }
 
 void ProgramWindows::wireMenus(AppContext& context)

@@ -32,4 +32,13 @@ QVariant Command::insertReturningKey(const QString& keyColumn)
     return result.rows.front().front();
 }
 
+QVariant Command::executeForValue()
+{
+    const StatementResult result =
+        db::execute(m_connection, m_sql, m_params, Rows::Read, Access::Write);
+    if (result.rows.empty() || result.rows.front().isEmpty())
+        throw DatabaseError(QStringLiteral("Сервер не вернул ответ на запрос"));
+    return result.rows.front().front();
+}
+
 } // namespace db

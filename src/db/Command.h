@@ -21,6 +21,9 @@ public:
     int execute();
     // Runs an insert and returns the key of the very row it inserted.
     QVariant insertReturningKey(const QString& keyColumn = QStringLiteral("id"));
+    // Runs a statement that writes and answers with one value, as a server
+    // function does that returns the key of what it wrote.
+    QVariant executeForValue();
 
 private:
     Connection& m_connection;

@@ -19,5 +19,6 @@ QList<ui::GridColumn> journalColumns()
         {QStringLiteral("ok"), QStringLiteral("OK"), centre, false, 0, 40},
         {QStringLiteral("vvod"), QStringLiteral("Заведен"), centre, false, 0, 85},
         {QStringLiteral("id_doc"), QStringLiteral("№ ЗВП"), number, false, 0, 70},
+        {QStringLiteral("correction"), QStringLiteral("Исправление"), left, false, 0, 170},
     };
 }

@@ -149,6 +149,7 @@ void JournalWindow::buildControls()
     Button2 = makeButton("Button2", QStringLiteral("Изменить"));
     Button3 = makeButton("Button3", QStringLiteral("Удалить"));
     Button5 = makeButton("Button5", QStringLiteral("Принять"));
+    ButtonCorrect = makeButton("ButtonCorrect", QStringLiteral("Исправить"));
     Button8 = makeButton("Button8", QStringLiteral("Обновить"));
     Button4 = makeButton("Button4", QStringLiteral("Выход"));
 
@@ -165,7 +166,7 @@ void JournalWindow::buildControls()
     LabelMonthClosed = m_monthMark;
 
     auto* bottom = new QHBoxLayout;
-    for (QPushButton* b : {Button1, ButtonCopy, Button2, Button3, Button5, Button8})
+    for (QPushButton* b : {Button1, ButtonCopy, Button2, Button3, Button5, ButtonCorrect, Button8})
         bottom->addWidget(b);
     bottom->addStretch();
     bottom->addWidget(Button4);
@@ -248,6 +249,7 @@ void JournalWindow::wireActions()
     connect(Button1, &QPushButton::clicked, this, opener(&RecordOpeners::add));
     connect(Button2, &QPushButton::clicked, this, opener(&RecordOpeners::change));
     connect(ButtonCopy, &QPushButton::clicked, this, opener(&RecordOpeners::copy));
+    connect(ButtonCorrect, &QPushButton::clicked, this, opener(&RecordOpeners::correct));
     connect(DBGrid2, &QTableView::doubleClicked, this, opener(&RecordOpeners::view));
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
     connect(ActionExit, &QAction::triggered, this, &QDialog::reject);
@@ -344,6 +346,7 @@ void JournalWindow::applyRecordCommands()
     Button2->setEnabled(m_access.editRecords && open);
     Button3->setEnabled(m_access.editRecords && open);
     Button5->setEnabled(m_access.accept && open);
+    ButtonCorrect->setEnabled(m_access.correct && open);
 }
 
 void JournalWindow::followMonth()

@@ -38,12 +38,14 @@ class QueryModel;
 } // namespace ui
 
 // What the journal's record commands open: "Добавить", "Изменить", a
-// double-click on a row and "Копировать". Set by whoever creates the record editor.
+// double-click on a row, "Копировать" and "Исправить". Set by whoever creates
+// the record editor.
 struct RecordOpeners {
     std::function<void()> add;
     std::function<void()> change;
     std::function<void()> view;
     std::function<void()> copy;
+    std::function<void()> correct;
 };
 
 // The shift output journal: one date's records of one shift.
@@ -100,6 +102,7 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button5;
+    QPushButton* ButtonCorrect; // "Исправить": a correction of an accepted record
     QPushButton* Button8;
     QPushButton* Button4;
     QTimer* Timer1;

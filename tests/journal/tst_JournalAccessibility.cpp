@@ -120,7 +120,7 @@ private slots:
             // to the first shift and back.
             const QList<QAccessible::Id> cells = readTable(grid);
             // One row of titles and one column of row numbers; no hidden column.
-            QCOMPARE(cells.size(), (bigShiftRows + 1) * (12 + 1));
+            QCOMPARE(cells.size(), (bigShiftRows + 1) * (13 + 1));
             m_window->RadioButton1->click();
             g_events.clear();
             withReader =

@@ -144,7 +144,7 @@ private slots:
         showActive();
         int opened = 0;
         const auto seen = [&] { opened = m_window->CurrentShiftQuery().integer("id"); };
-        m_window->setRecordOpeners({{}, seen, {}, seen});
+        m_window->setRecordOpeners({{}, seen, {}, seen, {}});
         typeText(*m_window->EditSearch, "Сид");
         m_window->DBGrid2->setFocus();
         QTest::keyClick(m_window->DBGrid2, Qt::Key_Down);
@@ -237,7 +237,8 @@ private slots:
         m_window->applyRole(accessFor(login, {"otk1"}));
         QCOMPARE(m_window->ButtonCopy->isEnabled(), m_window->Button1->isEnabled());
         int added = 0, changed = 0, copied = 0;
-        m_window->setRecordOpeners({[&] { ++added; }, [&] { ++changed; }, {}, [&] { ++copied; }});
+        m_window->setRecordOpeners(
+            {[&] { ++added; }, [&] { ++changed; }, {}, [&] { ++copied; }, {}});
         showActive();
         QWidget* focus = m_window->DBGrid2->isEnabled() ? static_cast<QWidget*>(m_window->DBGrid2)
                                                         : m_window->Button4;

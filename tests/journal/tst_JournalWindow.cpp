@@ -73,13 +73,13 @@ private slots:
     {
         auto* model = m_window->DBGrid2->model();
         // "Премия (%)" is hidden: the grid, and so a screen reader, never has it.
-        QCOMPARE(model->columnCount(), 12);
+        QCOMPARE(model->columnCount(), 13);
         QStringList titles;
-        for (int c = 0; c < 12; ++c)
+        for (int c = 0; c < 13; ++c)
             titles << model->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titles,
-                 (QStringList{"Фамилия И.О.", "Марка изделия", "Операция", "Вид", "Цвет", "Часы",
-                              "Кол-во", "Брак", "Итого (р.)", "OK", "Заведен", "№ ЗВП"}));
+        QCOMPARE(titles, (QStringList{"Фамилия И.О.", "Марка изделия", "Операция", "Вид", "Цвет",
+                                      "Часы", "Кол-во", "Брак", "Итого (р.)", "OK", "Заведен",
+                                      "№ ЗВП", "Исправление"}));
         const auto alignment = [&](int column) {
             return model->index(0, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         };
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QDate seenByTheEditor;
         m_window->setRecordOpeners(
-            {[&] { seenByTheEditor = m_window->DateT->date(); }, {}, {}, {}});
+            {[&] { seenByTheEditor = m_window->DateT->date(); }, {}, {}, {}, {}});
         m_window->DateT->setFocus();
         m_window->DateT->setSelectedSection(QDateTimeEdit::DaySection);
         QWheelEvent wheel(QPointF(5, 5), m_window->DateT->mapToGlobal(QPointF(5, 5)), {},

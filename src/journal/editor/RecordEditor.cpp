@@ -99,6 +99,7 @@ void RecordEditor::wireControls()
     connect(Button7, &QPushButton::clicked, this, on(&RecordEditor::Button7Click));
     connect(Button8, &QPushButton::clicked, this, on(&RecordEditor::Button8Click));
     connect(Button9, &QPushButton::clicked, this, on(&RecordEditor::Button9Click));
+    connect(ButtonCorrect, &QPushButton::clicked, this, on(&RecordEditor::ButtonCorrectClick));
     connect(this, &QDialog::finished, this, [this] { runGuarded(&RecordEditor::closing); });
 }
 
@@ -178,10 +179,15 @@ void RecordEditor::setAreasFor(EditorMode mode)
     Button1->setEnabled(editable);
     setMaterialsEnabled(mode == EditorMode::Change);
     setBrigadeEnabled(false);
-    // The brigade is shown as it stands in view mode, and cannot be changed there.
-    DBGrid2->setEnabled(mode == EditorMode::View);
+    // The brigade is shown as it stands in view mode and in a correction
+    // (which carries it over), and cannot be changed there.
+    DBGrid2->setEnabled(mode == EditorMode::View || mode == EditorMode::Correct);
     History->setVisible(mode != EditorMode::Add);
     History->clear();
+    ButtonCorrect->setVisible(false);
+    setReasonVisible(mode == EditorMode::Correct);
+    if (mode != EditorMode::Correct)
+        m_correction.reset();
 }
 
 // ---- the three openers ----
@@ -282,6 +288,9 @@ bool RecordEditor::prepareView()
     openMaterials(RecordId);
     m_brigade->openFor(RecordId);
     BrigadeShares->showRecord(RecordId);
+    // An accepted record is corrected from here by whoever may correct it.
+    ButtonCorrect->setVisible(row.text(QStringLiteral("ok")) == acceptedMark &&
+                              m_journal.ButtonCorrect->isEnabled());
     return true;
 }
 

@@ -27,8 +27,9 @@ class RequisitionLink;
 class TimesheetStore;
 class WorkerListWindow;
 
-// The editor's modes, numbered as the form numbers them.
-enum class EditorMode { Add = 1, Change = 2, View = 3 };
+// The editor's modes, numbered as the form numbers them; a correction of an
+// accepted record comes after them.
+enum class EditorMode { Add = 1, Change = 2, View = 3, Correct = 4 };
 
 // The shift record editor: adds, changes and shows one record of the journal,
 // with its requisition line, its material consumption and its brigade.
@@ -54,18 +55,25 @@ public:
     // Nothing when the journal shows no record; otherwise what the copy had to
     // leave out, in words for the operator (empty when it left out nothing).
     std::optional<QString> prepareCopy();
+    // "Исправить": the journal's current accepted record, its fields open to
+    // change and a reason asked; the save keeps the original and writes a
+    // reversal and the corrected record. False when it cannot be corrected
+    // (the operator has been told why).
+    bool prepareCorrect();
+    void openCorrect();
 
     void Edit1Click(); // and Button3: the worker picker
     void Edit2Click(); // and Button4: the operation picker
     void LCB_id_docCloseUp();
     void LCB_id_doc_itemCloseUp();
-    void Button1Click(); // "Запись"
-    void Button2Click(); // "Выход"
-    void Button5Click(); // materials "Добавить"
-    void Button6Click(); // materials "Удалить"
-    void Button7Click(); // brigade "Добавить"
-    void Button8Click(); // brigade "Удалить"
-    void Button9Click(); // brigade "Сохранить"
+    void Button1Click();       // "Запись"
+    void Button2Click();       // "Выход"
+    void Button5Click();       // materials "Добавить"
+    void Button6Click();       // materials "Удалить"
+    void Button7Click();       // brigade "Добавить"
+    void Button8Click();       // brigade "Удалить"
+    void Button9Click();       // brigade "Сохранить"
+    void ButtonCorrectClick(); // "Исправить" in view mode
 
     EditorMode Mode = EditorMode::Add;
     int RecordId = 0;
@@ -94,6 +102,9 @@ public:
     QLineEdit* Edit8;
     QLabel* Label10;
     QPushButton* Button1;
+    QPushButton* ButtonCorrect; // "Исправить": view mode, an accepted record
+    QLabel* LabelReason;
+    QLineEdit* EditReason; // the reason of a correction, required
     QTableView* DBGrid1;
     QPushButton* Button5;
     QPushButton* Button6;
@@ -131,6 +142,8 @@ private:
     // opening left behind.
     void setAreasFor(EditorMode mode);
     void showSaved();
+    void saveCorrection(const RecordValues& values);
+    void setReasonVisible(bool visible);
     void followInsert();
     void reportAfterInsert(const std::exception_ptr& error);
     // Back in the journal, on the record this opening was about.
@@ -154,4 +167,7 @@ private:
     // The record as the journal showed it when the change began (or as this
     // editor last saved it): a save finds it so on the server, or writes nothing.
     std::optional<RecordValues> m_seen;
+    // What a correction relies on: the record's version and whether it has
+    // materials or a brigade to carry over.
+    std::optional<CorrectionBasis> m_correction;
 };

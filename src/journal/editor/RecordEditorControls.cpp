@@ -114,6 +114,12 @@ void RecordEditor::buildControls()
     Label10->setFont(bold);
     Button1 = editorButton(this, "Button1", QStringLiteral("Запись"));
     Button1->setDefault(true);
+    ButtonCorrect = editorButton(this, "ButtonCorrect", QStringLiteral("Исправить"));
+    ButtonCorrect->setAccessibleName(QStringLiteral("Исправить принятую позицию"));
+    EditReason = namedEdit(this, "EditReason");
+    EditReason->setMaxLength(500);
+    LabelReason = labelFor(this, QStringLiteral("Причина исправления"), EditReason);
+    LabelReason->setObjectName(QStringLiteral("LabelReason"));
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -161,7 +167,11 @@ void RecordEditor::buildControls()
     auto* saveRow = new QHBoxLayout;
     saveRow->addWidget(Label10);
     saveRow->addStretch();
+    saveRow->addWidget(ButtonCorrect);
     saveRow->addWidget(Button1);
+    auto* reasonRow = new QHBoxLayout;
+    reasonRow->addWidget(LabelReason);
+    reasonRow->addWidget(EditReason, 1);
     auto* materialButtons = new QHBoxLayout;
     materialButtons->addWidget(Button5);
     materialButtons->addWidget(Button6);
@@ -174,6 +184,7 @@ void RecordEditor::buildControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
+    layout->addLayout(reasonRow);
     layout->addLayout(saveRow);
     layout->addWidget(Label15);
     layout->addWidget(DBGrid1, 1);
@@ -193,6 +204,8 @@ void RecordEditor::buildControls()
                                    Edit6,
                                    DTimeP,
                                    Edit4,
+                                   EditReason,
+                                   ButtonCorrect,
                                    Button1,
                                    DBGrid1,
                                    Button5,

@@ -77,6 +77,10 @@ void RecordEditor::Button1Click()
     values.o_id = o_id;
     values.today = m_ctx.clock.today();
 
+    if (Mode == EditorMode::Correct) {
+        saveCorrection(values);
+        return;
+    }
     const bool inserting = Mode == EditorMode::Add && RecordId == 0;
     if (inserting) {
         // The record id is set only once the record and its day are written.

@@ -75,6 +75,26 @@ QString lockUnaccepted()
         "select id from accounts_dep.smena where id=:id and ok is distinct from 'ok' for update");
 }
 
+QString recordForCorrection()
+{
+    return QStringLiteral(
+        "select w_id, i_id, o_id, cena, kol_vo, brak, data, smena, time, id_doc, id_doc_item, "
+        "s.xmin::text as version, s.ok, (select count(*) from accounts_dep.smena_gds_use u where "
+        "u.id_smena = s.id) as materials, (select count(*) from accounts_dep.person_temp t where "
+        "t.id_smena = s.id) as members from accounts_dep.smena s where s.id=:id");
+}
+
+QString correctRecord()
+{
+    return QStringLiteral(
+        "select accounts_dep.correct_record(cast(:id as integer), cast(:version as text), "
+        "cast(:reason as text), cast(:w_id as integer), cast(:i_id as integer), cast(:o_id as "
+        "integer), cast(:cena as double precision), cast(:kol_vo as double precision), "
+        "cast(:brak as integer), cast(:data as date), cast(:smena as integer), cast(:time as "
+        "integer), cast(:id_doc as numeric), cast(:id_doc_item as numeric), cast(:carry as "
+        "integer) = 1) as id");
+}
+
 QString materials()
 {
     return QStringLiteral(

@@ -27,6 +27,13 @@ QString recordAsSaved();
 // :id; the record's row when it is not accepted, locked until the unit of work
 // ends, so that no acceptance can come in between the check and the write.
 QString lockUnaccepted();
+// :id; every column a save rewrites, the row's version (xmin) a correction
+// checks, whether it is accepted (ok) and how many material lines and brigade
+// members it has
+QString recordForCorrection();
+// :id, :version, :reason, the record's columns, :carry (1 or 0); the
+// correction's key (correct_record)
+QString correctRecord();
 
 QString materials();         // smena_gds_use, :id_smena
 QString deleteMaterial();    // :id, :id_smena

@@ -4,14 +4,20 @@
 
 namespace {
 
-// The record's own entries and those of its material lines and brigade (the
-// index on record_id serves it).
+// The entries of the record, its material lines and brigade, and of every
+// record of its chain of corrections (the original, the reversals, the
+// corrections), so that either end shows the whole trail; the index on
+// record_id serves it.
 QString recordHistory()
 {
     return QStringLiteral(
+        "with recursive chain(id) as (select cast(:id as integer) union select v.id from chain "
+        "join accounts_dep.smena_correction c on chain.id in (c.original_id, c.reversal_id, "
+        "c.correction_id) cross join lateral (values (c.original_id), (c.reversal_id), "
+        "(c.correction_id)) v(id)) "
         "select id, at::timestamp as at, db_account, login, action, object, object_id, "
         "record_id, old_values::text as old_values, new_values::text as new_values from "
-        "piecework_audit.history where record_id = :id order by id desc");
+        "piecework_audit.history where record_id in (select id from chain) order by id desc");
 }
 
 } // namespace

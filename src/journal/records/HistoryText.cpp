@@ -47,9 +47,27 @@ const Names& namesOf(const QString& object)
     static const Names month = {{"month", "Месяц"},
                                 {"unaccepted", "Не принято записей"},
                                 {"over_24h_days", "Дней свыше 24 часов"}};
+    static const Names correction = {
+        {"w_id", "Рабочий"},
+        {"o_id", "Операция"},
+        {"i_id", "Изделие"},
+        {"kol_vo", "Кол-во"},
+        {"brak", "Брак"},
+        {"time", "Время"},
+        {"data", "Дата"},
+        {"smena", "Смена"},
+        {"cena", "Расценка"},
+        {"id_doc", "Заявка"},
+        {"id_doc_item", "Строка"},
+        {"reason", "Причина"},
+        {"reversal_id", "Запись сторно"},
+        {"correction_id", "Запись исправления"},
+    };
     static const Names none;
     if (object == u"smena")
         return record;
+    if (object == u"smena_correction")
+        return correction;
     if (object == u"smena_gds_use")
         return material;
     if (object == u"person_temp")
@@ -135,6 +153,7 @@ QString actionText(const QString& action)
         {"unaccept", "отмена принятия"},
         {"close_month", "закрытие месяца"},
         {"open_month", "открытие месяца"},
+        {"correct", "исправление"},
     };
     for (const auto& [key, word] : words)
         if (action == QLatin1String(key))
@@ -155,6 +174,8 @@ QString objectText(const QString& object, qlonglong objectId, qlonglong recordId
 {
     if (object == u"smena")
         return QStringLiteral("запись № %1").arg(objectId);
+    if (object == u"smena_correction")
+        return QStringLiteral("запись № %1, исправлена записью № %2").arg(recordId).arg(objectId);
     if (object == u"smena_gds_use")
         return QStringLiteral("расход ТМЦ записи № %1").arg(recordId);
     if (object == u"person_temp")
@@ -203,9 +224,12 @@ QStringList changeLines(const QString& object, const QString& oldJson, const QSt
     QStringList lines;
     for (const QString& column : columns) {
         const QString name = fieldName(object, column) + QStringLiteral(": ");
-        if (bothSides)
+        if (bothSides && before.contains(column) && after.contains(column))
             lines << name + valueText(column, before.value(column)) + QStringLiteral(" → ") +
                          valueText(column, after.value(column));
+        else if (bothSides)
+            lines << name +
+                         valueText(column, (after.contains(column) ? after : before).value(column));
         else
             lines << name + valueText(column, (before.isEmpty() ? after : before).value(column));
     }

@@ -2,9 +2,11 @@
 
 #include "EditorSql.h"
 #include "core/DataModule.h"
+#include "db/DatabaseError.h"
 #include "db/Transaction.h"
 #include "timesheet/TimesheetStore.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -14,6 +16,8 @@ RecordStore::RecordStore(DataModule& data, TimesheetStore& timesheet)
     , m_data(data)
     , m_timesheet(timesheet)
     , m_saved(data.ADO_DB, editor_sql::recordAsSaved())
+    , m_correctionBasis(data.ADO_DB, editor_sql::recordForCorrection())
+    , m_correct(data.ADO_DB, editor_sql::correctRecord())
 {
 }
 
@@ -119,4 +123,56 @@ RecordUpdate RecordStore::update(int id, const RecordValues& values,
         m_timesheet.RecountDayHours(oldWorker, oldShift, oldDate);
     transaction.commit();
     return RecordUpdate::Saved;
+}
+
+std::optional<CorrectionBasis> RecordStore::correctionBasis(int id)
+{
+    m_correctionBasis.close();
+    m_correctionBasis.setParam(QStringLiteral("id"), id);
+    m_correctionBasis.open();
+    const auto closing = qScopeGuard([this] { m_correctionBasis.close(); });
+    if (m_correctionBasis.isEmpty())
+        return std::nullopt;
+    CorrectionBasis basis;
+    basis.values = savedValuesOf(m_correctionBasis);
+    basis.version = m_correctionBasis.text(QStringLiteral("version"));
+    basis.accepted = m_correctionBasis.text(QStringLiteral("ok")).trimmed() == u"ok";
+    basis.hasParts = m_correctionBasis.integer(QStringLiteral("materials")) > 0 ||
+                     m_correctionBasis.integer(QStringLiteral("members")) > 0;
+    return basis;
+}
+
+CorrectionOutcome RecordStore::correct(int id, const QString& version, const QString& reason,
+                                       const RecordValues& values, bool carryParts)
+{
+    db::Transaction transaction(m_data.ADO_DB);
+    m_correct.setParam(QStringLiteral("id"), id);
+    m_correct.setParam(QStringLiteral("version"), version);
+    m_correct.setParam(QStringLiteral("reason"), reason);
+    m_correct.setParam(QStringLiteral("w_id"), values.w_id);
+    m_correct.setParam(QStringLiteral("i_id"), values.i_id);
+    m_correct.setParam(QStringLiteral("o_id"), values.o_id);
+    m_correct.setParam(QStringLiteral("cena"), values.rate);
+    m_correct.setParam(QStringLiteral("kol_vo"), values.quantity);
+    m_correct.setParam(QStringLiteral("brak"), values.rejects);
+    m_correct.setParam(QStringLiteral("data"), values.date);
+    m_correct.setParam(QStringLiteral("smena"), values.shift);
+    m_correct.setParam(QStringLiteral("time"), values.hours);
+    m_correct.setParam(QStringLiteral("id_doc"), values.idDoc);
+    m_correct.setParam(QStringLiteral("id_doc_item"), values.idDocItem);
+    m_correct.setParam(QStringLiteral("carry"), carryParts ? 1 : 0);
+    CorrectionOutcome outcome;
+    try {
+        outcome.correctionId = m_correct.executeForValue().toInt();
+    } catch (const db::ConnectionRestored&) {
+        throw;
+    } catch (const db::DatabaseError& error) {
+        if (error.sqlState() != QLatin1String(db::serverRefusalState))
+            throw;
+        outcome.refusal = error.message();
+        return outcome;
+    }
+    closeTimesheetViews();
+    transaction.commit();
+    return outcome;
 }

@@ -39,6 +39,21 @@ enum class RecordUpdate {
     ChangedMeanwhile, // changed by another operator since it was read
 };
 
+// What a correction of an accepted record relies on, read as the editor opens it.
+struct CorrectionBasis {
+    RecordValues values; // the record as the server holds it now
+    QString version;     // its row version: a correction finds it so, or writes nothing
+    bool accepted = false;
+    bool hasParts = false; // material lines or brigade members to carry over
+};
+
+// What a correction came to: the new record's key, or the server's refusal in
+// words with nothing written.
+struct CorrectionOutcome {
+    int correctionId = 0;
+    std::optional<QString> refusal;
+};
+
 // Writes shift records together with their day cells of the hour timesheet:
 // the row and its cells are one unit, written whole or not at all.
 class RecordStore {
@@ -54,6 +69,15 @@ public:
     [[nodiscard]] RecordUpdate update(int id, const RecordValues& values,
                                       const std::optional<RecordValues>& seen = std::nullopt);
 
+    // The record as it stands on the server now; nothing when it is gone.
+    [[nodiscard]] std::optional<CorrectionBasis> correctionBasis(int id);
+    // Corrects an accepted record on the server: the original stays, a
+    // reversal cancels it and a new accepted record carries `values`; both
+    // days' timesheet cells are recounted there. `carryParts` moves the
+    // materials and the brigade over to the correction.
+    [[nodiscard]] CorrectionOutcome correct(int id, const QString& version, const QString& reason,
+                                            const RecordValues& values, bool carryParts);
+
     db::Command SmenaIU;
 
 private:
@@ -63,4 +87,6 @@ private:
     DataModule& m_data;
     TimesheetStore& m_timesheet;
     db::Query m_saved;
+    db::Query m_correctionBasis;
+    db::Command m_correct;
 };

@@ -74,7 +74,7 @@ private slots:
     {
         m_h = std::make_unique<EditorHarness>();
         m_h->journal->setRecordOpeners(
-            {[this] { m_h->editor->openAdd(); }, {}, {}, [this] { m_h->editor->openCopy(); }});
+            {[this] { m_h->editor->openAdd(); }, {}, {}, [this] { m_h->editor->openCopy(); }, {}});
     }
     void cleanup() { m_h.reset(); }
 

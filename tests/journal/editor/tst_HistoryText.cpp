@@ -61,6 +61,14 @@ private slots:
             << R"({"kol_vo": 10, "division": "equal"})"
             << R"({"kol_vo": 7, "division": "hours_ktu"})"
             << QStringList{"Кол-во: 10 → 7", "Деление: поровну → по часам и КТУ"};
+        // The correction's own entry: the values that differ from the
+        // original, then the reason and the two records it wrote.
+        QTest::newRow("a correction")
+            << "smena_correction"
+            << R"({"brak": 1, "w_id": 102, "kol_vo": 10})"
+            << R"({"brak": 0, "w_id": 103, "kol_vo": 7, "reason": "опечатка", "reversal_id": 5, "correction_id": 6})"
+            << QStringList{"Рабочий: 102 → 103", "Кол-во: 10 → 7",   "Брак: 1 → 0",
+                           "Причина: опечатка",  "Запись сторно: 5", "Запись исправления: 6"};
         QTest::newRow("norm price") << "norm"
                                     << R"({"price": 12.5})"
                                     << R"({"price": 13})" << QStringList{"Цена: 12,5 → 13"};
@@ -116,6 +124,10 @@ private slots:
                                      << "close_month"
                                      << "закрытие месяца"
                                      << "закрытие месяца";
+        QTest::newRow("correction") << "smena_correction"
+                                    << "correct"
+                                    << "исправление"
+                                    << "исправление";
         QTest::newRow("unknown") << "smena"
                                  << "merge"
                                  << "merge"
@@ -145,6 +157,8 @@ private slots:
         QTest::newRow("norm") << "norm" << 6LL << 0LL << "норма № 6";
         QTest::newRow("operation type") << "vid_oper" << 2LL << 0LL << "вид операции № 2";
         QTest::newRow("month") << "month" << 202403LL << 0LL << "месяц 03.2024";
+        QTest::newRow("correction")
+            << "smena_correction" << 6LL << 4LL << "запись № 4, исправлена записью № 6";
     }
     void objects()
     {

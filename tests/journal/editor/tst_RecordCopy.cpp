@@ -180,7 +180,7 @@ private slots:
     {
         m_h->addRecord("(102, 1, 3, 10, 5, 0, '2024-03-04', 1, 0, 6, '2024-03-04', 'no', 0, 2, "
                        "200)");
-        m_h->journal->setRecordOpeners({{}, {}, {}, [&] { m_h->editor->openCopy(); }});
+        m_h->journal->setRecordOpeners({{}, {}, {}, [&] { m_h->editor->openCopy(); }, {}});
         QString title;
         whileModal(
             *m_h->editor,
@@ -202,7 +202,7 @@ private slots:
         m_h->addRecord("(102, 1, 3, 10, 5, 0, '2024-03-04', 1, 0, 6, '2024-03-04', 'no', 0, 1, "
                        "100)");
         RecordEditor& e = *m_h->editor;
-        m_h->journal->setRecordOpeners({[&] { e.openAdd(); }, {}, {}, [&] { e.openCopy(); }});
+        m_h->journal->setRecordOpeners({[&] { e.openAdd(); }, {}, {}, [&] { e.openCopy(); }, {}});
         QString copiedPrice;
         whileModal(
             e,

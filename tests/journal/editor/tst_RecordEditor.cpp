@@ -238,7 +238,7 @@ private slots:
 
     void journalButtonsOpenTheEditor()
     {
-        m_h->journal->setRecordOpeners({[&] { m_h->editor->openAdd(); }, {}, {}, {}});
+        m_h->journal->setRecordOpeners({[&] { m_h->editor->openAdd(); }, {}, {}, {}, {}});
         QString title;
         whileModal(
             *m_h->editor, [&] { title = m_h->editor->windowTitle(); },

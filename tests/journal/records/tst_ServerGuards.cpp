@@ -169,6 +169,7 @@ private slots:
         QTest::newRow("material lines") << "smena_gds_use";
         QTest::newRow("brigades") << "person_temp";
         QTest::newRow("hour timesheet") << "h_tabel";
+        QTest::newRow("corrections") << "smena_correction";
     }
     void aWatchedTableIsNotEmptiedAtOnce()
     {
@@ -181,7 +182,8 @@ private slots:
                  qPrintable(refusal));
 
         const QString watched = "accounts_dep.smena, accounts_dep.smena_gds_use, "
-                                "accounts_dep.person_temp, accounts_dep.h_tabel";
+                                "accounts_dep.person_temp, accounts_dep.h_tabel, "
+                                "accounts_dep.smena_correction";
         m_admin.exec(
             QStringLiteral("grant truncate on %1 to %2").arg(watched, m_logins->login("admin")));
         {

@@ -9,6 +9,7 @@ enum class OperatorRole { RestrictedOperator, Administrator, Economist, Operator
 struct RoleAccess {
     bool editRecords = true;   // "Добавить", "Изменить", "Удалить"
     bool accept = true;        // "Принять"
+    bool correct = true;       // "Исправить": a correction of an accepted record
     bool refbooksMenu = true;  // "Справочники"
     bool timesheetMenu = true; // "Табель по времени"
     bool reportsMenu = true;   // "Отчеты"

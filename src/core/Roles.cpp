@@ -27,12 +27,12 @@ RoleAccess accessFor(const QString& loginName, const QStringList& restrictedLogi
     } else if (loginName == administratorLogin) {
         access.editRecords = access.accept = true;
     } else if (loginName == economistLogin) {
-        access.editRecords = access.accept = false;
+        access.editRecords = access.accept = access.correct = false;
         access.refbooksMenu = access.timesheetMenu = false;
         access.reportsMenu = true;
     } else {
         access.editRecords = true;
-        access.accept = false;
+        access.accept = access.correct = false;
     }
     // ... then the economist loses the journal's browsing controls as well.
     if (loginName == economistLogin)
@@ -51,12 +51,12 @@ RoleAccess accessFor(OperatorRole role)
     case OperatorRole::Administrator:
         break;
     case OperatorRole::Economist:
-        access.editRecords = access.accept = false;
+        access.editRecords = access.accept = access.correct = false;
         access.refbooksMenu = access.timesheetMenu = false;
         access.browseJournal = false;
         break;
     case OperatorRole::Operator:
-        access.accept = false;
+        access.accept = access.correct = false;
         break;
     }
     return access;

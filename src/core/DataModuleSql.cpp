@@ -8,6 +8,21 @@ QString personNumber(const QString& type)
            type + QStringLiteral(" end)");
 }
 
+namespace {
+// What a correction made of the row: the corrected original, its reversal
+// or the correction, with the number of the record it goes with.
+QString correctionMark()
+{
+    return QStringLiteral(
+        "(select case when c.original_id = smena.id then 'исправлена (№ ' || c.correction_id || "
+        "')' when c.reversal_id = smena.id then 'сторно (№ ' || c.original_id || ')' else "
+        "'исправление (№ ' || c.original_id || ')' end from accounts_dep.smena_correction c "
+        "where smena.id in (c.original_id, c.reversal_id, c.correction_id) order by "
+        "c.original_id = smena.id desc limit 1)");
+}
+
+} // namespace
+
 QString journalShift(int shift)
 {
     // Shift 1 orders fully; the others by name only, and say "<>" where shift 1 says "!=".
@@ -20,7 +35,10 @@ QString journalShift(int shift)
             "smena.brak, round((kol_vo::numeric-brak::numeric)*smena.cena::numeric, 2) as summa, "
             "smena.prize, color,time, smena.ok, date(vvod) as vvod, smena.id_doc, "
             "smena.id_doc_item, "
-            "smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use from cmn_contractor.person "
+            "smena.f_gds_qty_use, smena.id_gds_use, smena.id_cons_use, ") +
+        correctionMark() +
+        QStringLiteral(
+            " as correction from cmn_contractor.person "
             "person,accounts_dep.izdel,accounts_dep.oper,accounts_dep.smena,accounts_dep.vid_oper "
             "where smena.i_id=izdel.id and smena.o_id=oper.id and w_id=") +
         personNumber(QStringLiteral("t_integer")) +

@@ -20,21 +20,22 @@ private slots:
         QTest::addColumn<bool>("timesheet");
         QTest::addColumn<bool>("reports");
         QTest::addColumn<bool>("browse");
+        QTest::addColumn<bool>("correct");
         const int restrictedRole = int(OperatorRole::RestrictedOperator);
         QTest::newRow("restricted")
-            << "otk2" << restrictedRole << false << true << false << false << false << true;
+            << "otk2" << restrictedRole << false << true << false << false << false << true << true;
         QTest::newRow("administrator") << "sys" << int(OperatorRole::Administrator) << true << true
-                                       << true << true << true << true;
+                                       << true << true << true << true << true;
         QTest::newRow("economist") << "econom" << int(OperatorRole::Economist) << false << false
-                                   << false << false << true << false;
+                                   << false << false << true << false << false;
         QTest::newRow("operator") << "ivanov" << int(OperatorRole::Operator) << true << false
-                                  << true << true << true << true;
+                                  << true << true << true << true << false;
         QTest::newRow("case counts") << "Econom" << int(OperatorRole::Operator) << true << false
-                                     << true << true << true << true;
+                                     << true << true << true << true << false;
         QTest::newRow("SYS is no administrator") << "SYS" << int(OperatorRole::Operator) << true
-                                                 << false << true << true << true << true;
-        QTest::newRow("empty login")
-            << "" << int(OperatorRole::Operator) << true << false << true << true << true << true;
+                                                 << false << true << true << true << true << false;
+        QTest::newRow("empty login") << "" << int(OperatorRole::Operator) << true << false << true
+                                     << true << true << true << false;
     }
     void loginDecidesTheRole()
     {
@@ -46,6 +47,7 @@ private slots:
         QFETCH(bool, timesheet);
         QFETCH(bool, reports);
         QFETCH(bool, browse);
+        QFETCH(bool, correct);
         QCOMPARE(int(roleFor(login, restricted)), role);
         const RoleAccess access = accessFor(login, restricted);
         QCOMPARE(access.editRecords, edit);
@@ -54,6 +56,7 @@ private slots:
         QCOMPARE(access.timesheetMenu, timesheet);
         QCOMPARE(access.reportsMenu, reports);
         QCOMPARE(access.browseJournal, browse);
+        QCOMPARE(access.correct, correct);
     }
 
     // A server role opens what the login of its client role opens, so that no
@@ -87,6 +90,7 @@ private slots:
         QCOMPARE(byRole.timesheetMenu, byLogin.timesheetMenu);
         QCOMPARE(byRole.reportsMenu, byLogin.reportsMenu);
         QCOMPARE(byRole.browseJournal, byLogin.browseJournal);
+        QCOMPARE(byRole.correct, byLogin.correct);
     }
 
     void unknownServerRoleNameIsNoRole()
