@@ -139,7 +139,7 @@ void ReportPreview::goToPage(int index)
 {
     index = std::max(0, index);
     const int ready = m_run.pages().count();
-    if (index >= ready && !m_run.finished()) {
+    if (index >= ready && !m_run.finished() && !m_layoutStopped) {
         m_pendingPage = index;
         updateCounter();
         return;
@@ -163,8 +163,10 @@ void ReportPreview::layOutSlice()
         while (!m_run.finished() && slice.elapsed() < SliceMilliseconds)
             m_run.step(RowsPerStep);
     } catch (const std::exception& error) {
-        m_layoutTimer.stop();
-        fail(QString::fromStdString(error.what()));
+        stopOnError(QString::fromStdString(error.what()));
+        return;
+    } catch (...) {
+        stopOnError(QStringLiteral("Не удалось подготовить отчет"));
         return;
     }
     if (m_run.finished())
@@ -172,10 +174,20 @@ void ReportPreview::layOutSlice()
     pagesChanged();
 }
 
+// The pages laid out before the error stay in sight.
+void ReportPreview::stopOnError(const QString& what)
+{
+    m_layoutTimer.stop();
+    m_layoutStopped = true;
+    pagesChanged();
+    fail(what);
+}
+
 void ReportPreview::pagesChanged()
 {
     m_view->setPageCount(m_run.pages().count());
-    if (m_pendingPage && (*m_pendingPage < m_run.pages().count() || m_run.finished()))
+    if (m_pendingPage &&
+        (*m_pendingPage < m_run.pages().count() || m_run.finished() || m_layoutStopped))
         goToPage(std::min(*m_pendingPage, m_run.pages().count() - 1));
     updateCounter();
 }
@@ -192,7 +204,9 @@ void ReportPreview::updateCounter()
                          .arg(ready);
     } else {
         text = QStringLiteral("Страница %1 из %2").arg(m_view->currentPage() + 1).arg(ready);
-        if (!m_run.finished())
+        if (m_layoutStopped)
+            text += QStringLiteral(" (подготовка прервана)");
+        else if (!m_run.finished())
             text += QStringLiteral("…");
     }
     m_counter->setText(text);

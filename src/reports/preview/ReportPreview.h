@@ -56,6 +56,7 @@ private:
     [[nodiscard]] bool paintWhole(QPagedPaintDevice& device);
     void askAndPrint();
     void askAndSavePdf();
+    void stopOnError(const QString& what);
     void fail(const QString& what);
 
     LayoutRun& m_run;
@@ -66,6 +67,7 @@ private:
     QAction* m_fitWidth = nullptr;
     QTimer m_layoutTimer;
     std::optional<int> m_pendingPage; // asked for before it was laid out
+    bool m_layoutStopped = false;     // by an error
     QPrinter m_printer;
 };
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <stdexcept>
 
 using namespace report;
 
@@ -35,6 +37,7 @@ private slots:
     void closingMidLayoutLeavesNothingRunning_data();
     void closingMidLayoutLeavesNothingRunning();
     void pdfAndPrintTakeTheWholeReport();
+    void aPageThatCannotBeKeptStopsTheLayoutWithAMessage();
     void wrongDefinitionIsReportedBeforeAnyPreview();
     void savesAsPdf();
     void reportsAFileThatCannotBeWritten();
@@ -90,6 +93,27 @@ public:
 private:
     MemoryRowSource m_rows;
     int m_microseconds;
+};
+
+// A store that takes `pages` pages and then fails as a full disk does.
+class StoreFullAfter : public PageStore {
+public:
+    explicit StoreFullAfter(int pages)
+        : m_room(pages)
+    {
+    }
+    void add(Page page) override
+    {
+        if (m_pages.count() == m_room)
+            throw std::runtime_error("Нет места для страниц");
+        m_pages.add(std::move(page));
+    }
+    int count() const override { return m_pages.count(); }
+    Page page(int index) const override { return m_pages.page(index); }
+
+private:
+    MemoryPageStore m_pages;
+    int m_room;
 };
 
 // A report whose first page is laid out, as a window hands it to the preview.
@@ -362,6 +386,34 @@ void ReportPreviewTest::pdfAndPrintTakeTheWholeReport()
     printer.setOutputFileName(printed);
     QVERIFY(preview.printReport(printer));
     QCOMPARE(pdfPages(printed), int(full.pages.size()));
+}
+
+// The temporary file full: the error reaches the user, not Qt's event loop.
+void ReportPreviewTest::aPageThatCannotBeKeptStopsTheLayoutWithAMessage()
+{
+    SlowRows rows(
+        layout_fixtures::resultColumns(QString::fromUtf8(layouts::WorkersReportLayout::QuerySql)),
+        manyWorkerLines(), 0);
+    LayoutRun run(layouts::WorkersReportLayout().definition(), rows,
+                  std::make_unique<StoreFullAfter>(3), QLatin1Char(','));
+    run.stepToPage(1, 1);
+    ReportPreview preview(run, PreviewZoom::WholePage);
+    QString message;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    preview.show();
+    QTRY_VERIFY(!preview.layingOut());
+    QTRY_COMPARE(message, QStringLiteral("Нет места для страниц"));
+    QCOMPARE(run.pages().count(), 3);
+    QCOMPARE(preview.pageView().pageCount(), 3);
+    QCOMPARE(counterText(preview), QStringLiteral("Страница 1 из 3 (подготовка прервана)"));
+    QVERIFY(!run.finished());
 }
 
 void ReportPreviewTest::wrongDefinitionIsReportedBeforeAnyPreview()
