@@ -22,8 +22,9 @@
 
 namespace {
 
-// The data layer against bare ODBC calls on the same driver.
-constexpr double DriverRatioGoal = 1.2;
+// The data layer, its statements kept prepared, against bare ODBC calls on
+// the same driver sending the statements' texts.
+constexpr double DriverRatioGoal = 1.0;
 
 // The large database of an earlier generation may lack the requisitions.
 void ensureRequisitions(const std::string& host)

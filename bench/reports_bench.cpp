@@ -3,6 +3,10 @@
 //    and the painting of every page to PDF, against a floor that runs the same
 //    statement and draws the same texts at the same positions in one bare
 //    QPainter pass over a QPdfWriter;
+//  - the same report in the preview, in a process of its own so that its
+//    peak memory is the report's: the statement alone, the time from its
+//    start to the first page painted, and the peak resident memory after the
+//    layout's end and a save to PDF from the preview;
 //  - the output charts of the same year: both statements, the shaping of their
 //    rows and one offscreen picture of both charts, to set beside the report's
 //    first page;
@@ -20,6 +24,9 @@
 #include "layouts/QueryText.h"
 #include "layouts/TimesheetLayout.h"
 #include "layouts/WorkerDetailLayout.h"
+#include "preview/LayoutProgress.h"
+#include "preview/PageView.h"
+#include "preview/ReportPreview.h"
 #include "rows/QueryRowSource.h"
 #include "spreadsheet/XlsxSpreadsheet.h"
 #include "timesheet_window/MonthGrid.h"
@@ -31,8 +38,10 @@
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/resource.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -148,16 +157,116 @@ void writeDirectly(const db::Query& rows, int month, int year, const QString& fi
     }
 }
 
+// A whole calendar year of the workers' detail report.
+struct YearReport {
+    YearReport()
+    {
+        layout.setTitle(QStringLiteral("   Детальный отчет по рабочим за период с %1 по %2")
+                            .arg(from.toString(QStringLiteral("dd.MM.yyyy")),
+                                 to.toString(QStringLiteral("dd.MM.yyyy"))));
+    }
+    const int year = QDate::currentDate().year() - 1;
+    const QDate from{year, 1, 1};
+    const QDate to{year + 1, 1, 1};
+    layouts::WorkerDetailLayout layout;
+};
+
+// Paints happen in the event processing after this filter saw them.
+class PaintSeen : public QObject {
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
+
+struct PreviewTimes {
+    double query = 0;
+    double firstPage = 0;
+};
+
+// The window's path: the statement, the first page laid out, the preview
+// shown and its first page painted. With `toTheEnd` the preview then lays
+// the rest out and saves the whole report as PDF.
+PreviewTimes openPreview(DataModule& data, const QTemporaryDir& dir, bool toTheEnd)
+{
+    const YearReport yearReport;
+    db::Query query(data.ADO_DB, yearReport.layout.querySql());
+    PreviewTimes times;
+    QElapsedTimer timer;
+    timer.start();
+    openPeriod(query, yearReport.from, yearReport.to);
+    times.query = double(timer.nsecsElapsed()) / 1e6;
+    rows::QueryRowSource rows(query);
+    report::LayoutRun run(yearReport.layout.definition(), rows,
+                          std::make_unique<report::SpilledPageStore>());
+    if (run.failed() || !report::layOutWithProgress(run, nullptr, 1)) {
+        std::fprintf(stderr, "no first page: %s\n", qPrintable(run.error()));
+        std::exit(1);
+    }
+    report::ReportPreview preview(run, yearReport.layout.previewZoom());
+    PaintSeen paint;
+    preview.pageView().viewport()->installEventFilter(&paint);
+    preview.show();
+    while (!paint.seen)
+        QApplication::processEvents();
+    times.firstPage = double(timer.nsecsElapsed()) / 1e6;
+    if (toTheEnd) {
+        while (preview.layingOut())
+            QApplication::processEvents();
+        if (!preview.saveReportAsPdf(dir.filePath(QStringLiteral("preview.pdf")))) {
+            std::fprintf(stderr, "saving from the preview failed\n");
+            std::exit(1);
+        }
+    }
+    preview.close();
+    return times;
+}
+
+// Run in a process of its own by benchPreview.
+void previewInThisProcess(DataModule& data, const QTemporaryDir& dir)
+{
+    std::vector<double> queries;
+    std::vector<double> firstPages;
+    for (int run = 0; run < Runs; ++run) {
+        const PreviewTimes times = openPreview(data, dir, run == Runs - 1);
+        queries.push_back(times.query);
+        firstPages.push_back(times.firstPage);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("query: %.0f ms\n", bench::median(queries));
+    std::printf("first page: %.0f ms\n", bench::median(firstPages));
+    std::printf("peak memory: %.0f MB\n", double(usage.ru_maxrss) / 1024.0);
+}
+
+// The preview's lines, from a process of its own. Linux carries the peak
+// resident memory of a process over fork and exec into its child, so the
+// child is started while this process is still small.
+QByteArray benchPreview()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("preview")});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the preview's run failed\n");
+        std::exit(1);
+    }
+    return child.readAllStandardOutput();
+}
+
 void benchReport(DataModule& data, const QTemporaryDir& dir)
 {
-    // A whole calendar year of the workers' detail report.
-    const int reportYear = QDate::currentDate().year() - 1;
-    const QDate from(reportYear, 1, 1);
-    const QDate to(reportYear + 1, 1, 1);
-    layouts::WorkerDetailLayout layout;
-    layout.setTitle(QStringLiteral("   Детальный отчет по рабочим за период с %1 по %2")
-                        .arg(from.toString(QStringLiteral("dd.MM.yyyy")),
-                             to.toString(QStringLiteral("dd.MM.yyyy"))));
+    const YearReport yearReport;
+    const int reportYear = yearReport.year;
+    const QDate& from = yearReport.from;
+    const QDate& to = yearReport.to;
+    const layouts::WorkerDetailLayout& layout = yearReport.layout;
     db::Query query(data.ADO_DB, layout.querySql());
     report::PageModel pages;
     double firstPage = 0;
@@ -259,8 +368,14 @@ int main(int argc, char* argv[])
 
     // Either part alone with "report" or "export" as the argument.
     const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (part == u"preview") {
+        previewInThisProcess(data, dir);
+        return messages.errors.isEmpty() ? 0 : 1;
+    }
     if (part != u"export") {
+        const QByteArray preview = benchPreview();
         benchReport(data, dir);
+        std::fputs(preview.constData(), stdout);
         benchChart(data);
     }
     if (part != u"report")

@@ -33,6 +33,12 @@ DataModule::DataModule(MessageService& messages, QObject* parent)
         {&Izdel, "Izdel"},         {&Oper, "Oper"},           {&Vid_oper, "Vid_oper"}};
     for (const auto& [query, name] : names)
         query->setObjectName(QString::fromLatin1(name));
+    // The journal's and the editor's statements run again at every switch of
+    // date or shift and every opening of the editor. Control's text changes
+    // with each check.
+    for (db::Query* query :
+         {&Smena1, &Smena2, &Smena3, &Smena4, &Workers, &Izdel, &Oper, &Vid_oper})
+        query->setPrepared(true);
     // The operator saw the save break off; he is told it was kept all the same.
     ADO_DB.setSavedAfterBreak([&messages] {
         messages.showNote(operator_message::savedAfterBreak,

@@ -11,6 +11,11 @@ Command::Command(Connection& connection, const QString& sql)
 {
 }
 
+Preparation Command::preparation() const
+{
+    return m_prepared ? Preparation::Once : Preparation::EachRun;
+}
+
 void Command::setParam(const QString& name, const QVariant& value)
 {
     m_params.insert(name.toLower(), value);
@@ -19,14 +24,15 @@ void Command::setParam(const QString& name, const QVariant& value)
 int Command::execute()
 {
     return int(
-        db::execute(m_connection, m_sql, m_params, Rows::Ignore, Access::Write).rowsAffected);
+        db::execute(m_connection, m_sql, m_params, Rows::Ignore, Access::Write, preparation())
+            .rowsAffected);
 }
 
 QVariant Command::insertReturningKey(const QString& keyColumn)
 {
     const StatementResult result =
         db::execute(m_connection, m_sql + QStringLiteral(" returning ") + keyColumn, m_params,
-                    Rows::Read, Access::Write);
+                    Rows::Read, Access::Write, preparation());
     if (result.rows.empty() || result.rows.front().isEmpty())
         throw DatabaseError(QStringLiteral("Сервер не вернул ключ новой строки"));
     return result.rows.front().front();
@@ -35,7 +41,7 @@ QVariant Command::insertReturningKey(const QString& keyColumn)
 QVariant Command::executeForValue()
 {
     const StatementResult result =
-        db::execute(m_connection, m_sql, m_params, Rows::Read, Access::Write);
+        db::execute(m_connection, m_sql, m_params, Rows::Read, Access::Write, preparation());
     if (result.rows.empty() || result.rows.front().isEmpty())
         throw DatabaseError(QStringLiteral("Сервер не вернул ответ на запрос"));
     return result.rows.front().front();

@@ -7,6 +7,7 @@
 namespace db {
 
 class Connection;
+enum class Preparation;
 
 // A statement that returns no rows: its text may be replaced before each use.
 class Command {
@@ -16,6 +17,9 @@ public:
     void setSql(const QString& sql) { m_sql = sql; }
     QString sql() const { return m_sql; }
     void setParam(const QString& name, const QVariant& value);
+    // Keeps the statement prepared on the connection: for statements run over
+    // and over. Off by default.
+    void setPrepared(bool prepared) { m_prepared = prepared; }
 
     // Throws DatabaseError. Returns the number of rows the statement touched.
     int execute();
@@ -26,9 +30,12 @@ public:
     QVariant executeForValue();
 
 private:
+    [[nodiscard]] Preparation preparation() const;
+
     Connection& m_connection;
     QString m_sql;
     QHash<QString, QVariant> m_params;
+    bool m_prepared = false;
 };
 
 } // namespace db

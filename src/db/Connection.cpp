@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "OdbcDrivers.h"
+#include "PreparedStatements.h"
 #include "SqlDatabase.h"
 
 #include <QAtomicInt>
@@ -28,12 +29,14 @@ QMutex& connectMutex()
 
 Connection::Connection()
     : m_name(nextConnectionName())
+    , m_prepared(std::make_unique<PreparedStatements>())
 {
     QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_name);
 }
 
 Connection::~Connection()
 {
+    m_prepared->clear();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen())
@@ -52,6 +55,7 @@ void Connection::open()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.isValid())
         throw DatabaseError(QStringLiteral("Драйвер ODBC недоступен"));
+    m_prepared->clear();
     if (db.isOpen())
         db.close();
     db.setDatabaseName(m_connectionString);
@@ -72,6 +76,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    m_prepared->clear();
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen())
         db.close();

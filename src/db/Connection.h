@@ -3,9 +3,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
+
+class PreparedStatements;
 
 // What became of the commit of an outermost unit of work that noted a key.
 enum class UnitOutcome {
@@ -37,9 +40,14 @@ public:
 
     QString name() const { return m_name; } // Qt's name of the connection
 
+    // The statements kept prepared on this session; forgotten whenever it
+    // closes or opens again.
+    PreparedStatements& preparedStatements() { return *m_prepared; }
+
     // After the connection broke: opens it again with the same string. The
-    // client sets no session state after opening and keeps no prepared
-    // statement, so the new session serves as the old one did. Throws
+    // client sets no session state after opening, and the statements it kept
+    // prepared are prepared again on their next run, so the new session serves
+    // as the old one did. Throws
     // ConnectionUnavailable when the server cannot be reached; the connection
     // then stays broken and the next statement tries again.
     void restore();
@@ -82,6 +90,7 @@ public:
 private:
     QString m_name;
     QString m_connectionString;
+    std::unique_ptr<PreparedStatements> m_prepared;
     int m_transactionDepth = 0;
     bool m_broken = false;
     bool m_unitLost = false;

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DatabaseError.h"
 #include "OdbcDiagnostics.h"
+#include "PreparedStatements.h"
 #include "SqlDatabase.h"
 
 #include <QDate>
@@ -134,6 +135,92 @@ void prepare(BoundParameter& p, const QVariant& value)
                                            : 0;
 }
 
+void bindParameters(SQLHSTMT statement, std::vector<BoundParameter>& bound)
+{
+    for (size_t i = 0; i < bound.size(); ++i) {
+        BoundParameter& p = bound[i];
+        const SQLLEN bufferLength =
+            p.cType == SQL_C_WCHAR ? SQLLEN(p.text.size() * sizeof(char16_t)) : 0;
+        if (!SQL_SUCCEEDED(SQLBindParameter(statement, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT,
+                                            p.cType, p.sqlType, p.columnSize, 0, p.value(),
+                                            bufferLength, &p.indicator)))
+            throw odbcError(SQL_HANDLE_STMT, statement);
+    }
+}
+
+StatementResult collect(SQLHSTMT statement, SQLRETURN executed, Rows rows)
+{
+    StatementResult result;
+    if (executed == SQL_NO_DATA) {
+        result.rowsAffected = 0;
+        return result;
+    }
+    if (!SQL_SUCCEEDED(executed))
+        throw odbcError(SQL_HANDLE_STMT, statement);
+    SQLLEN affected = -1;
+    if (SQL_SUCCEEDED(SQLRowCount(statement, &affected)))
+        result.rowsAffected = affected;
+    if (rows == Rows::Ignore)
+        return result;
+    ResultRows read = readAllRows(statement);
+    result.fields = std::move(read.fields);
+    result.rows = std::move(read.rows);
+    return result;
+}
+
+// A kept statement is looked up by its text and the types its parameters are
+// bound with: the server plans it for those types.
+QString preparedKey(const QString& sql, const std::vector<BoundParameter>& bound)
+{
+    QString key = sql;
+    key.reserve(sql.size() + 1 + 2 * qsizetype(bound.size()));
+    key += QChar(0);
+    for (const BoundParameter& p : bound) {
+        key += QChar(ushort(p.cType + 0x100));
+        key += QChar(ushort(p.sqlType + 0x100));
+    }
+    return key;
+}
+
+// Leaves a kept statement ready for its next run however this one ends: its
+// result closed and its parameters unbound, so that the driver keeps no
+// pointer into values that are gone.
+class ReadyForNextRun {
+public:
+    explicit ReadyForNextRun(SQLHSTMT statement)
+        : m_statement(statement)
+    {
+    }
+    ~ReadyForNextRun()
+    {
+        SQLFreeStmt(m_statement, SQL_CLOSE);
+        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
+    }
+    ReadyForNextRun(const ReadyForNextRun&) = delete;
+    ReadyForNextRun& operator=(const ReadyForNextRun&) = delete;
+
+private:
+    SQLHSTMT m_statement;
+};
+
+constexpr char planResultChangedState[] = "0A000";
+
+StatementResult runPrepared(Connection& connection, SQLHDBC dbc, const QString& sql,
+                            std::vector<BoundParameter>& bound, Rows rows)
+{
+    PreparedStatements& prepared = connection.preparedStatements();
+    const SQLHSTMT statement = prepared.statementFor(dbc, preparedKey(sql, bound), sql);
+    try {
+        const ReadyForNextRun ready(statement);
+        bindParameters(statement, bound);
+        return collect(statement, SQLExecute(statement), rows);
+    } catch (...) {
+        // A failed run may leave the handle in a state the driver alone knows.
+        prepared.forget(statement);
+        throw;
+    }
+}
+
 } // namespace
 
 DatabaseError connectionDiagnostics(Connection& connection, const DatabaseError& fallback)
@@ -152,42 +239,32 @@ DatabaseError connectionDiagnostics(Connection& connection, const DatabaseError&
 }
 
 StatementResult runStatement(Connection& connection, const QString& sql,
-                             const QList<QVariant>& parameters, Rows rows)
+                             const QList<QVariant>& parameters, Rows rows, Preparation preparation)
 {
     const SQLHDBC dbc = connectionHandle(connection);
-    StatementHandle statement(dbc);
-
     std::vector<BoundParameter> bound(parameters.size());
-    for (qsizetype i = 0; i < parameters.size(); ++i) {
-        BoundParameter& p = bound[i];
-        prepare(p, parameters[i]);
-        const SQLLEN bufferLength =
-            p.cType == SQL_C_WCHAR ? SQLLEN(p.text.size() * sizeof(char16_t)) : 0;
-        if (!SQL_SUCCEEDED(SQLBindParameter(statement.get(), SQLUSMALLINT(i + 1), SQL_PARAM_INPUT,
-                                            p.cType, p.sqlType, p.columnSize, 0, p.value(),
-                                            bufferLength, &p.indicator)))
-            throw odbcError(SQL_HANDLE_STMT, statement.get());
-    }
+    for (qsizetype i = 0; i < parameters.size(); ++i)
+        prepare(bound[i], parameters[i]);
 
-    std::u16string text = sql.toStdU16String();
-    const SQLRETURN r = SQLExecDirectW(statement.get(), reinterpret_cast<SQLWCHAR*>(text.data()),
-                                       SQLINTEGER(text.size()));
-    StatementResult result;
-    if (r == SQL_NO_DATA) {
-        result.rowsAffected = 0;
-        return result;
+    if (preparation == Preparation::EachRun) {
+        StatementHandle statement(dbc);
+        bindParameters(statement.get(), bound);
+        std::u16string text = sql.toStdU16String();
+        return collect(statement.get(),
+                       SQLExecDirectW(statement.get(), reinterpret_cast<SQLWCHAR*>(text.data()),
+                                      SQLINTEGER(text.size())),
+                       rows);
     }
-    if (!SQL_SUCCEEDED(r))
-        throw odbcError(SQL_HANDLE_STMT, statement.get());
-    SQLLEN affected = -1;
-    if (SQL_SUCCEEDED(SQLRowCount(statement.get(), &affected)))
-        result.rowsAffected = affected;
-    if (rows == Rows::Ignore)
-        return result;
-    ResultRows read = readAllRows(statement.get());
-    result.fields = std::move(read.fields);
-    result.rows = std::move(read.rows);
-    return result;
+    try {
+        return runPrepared(connection, dbc, sql, bound, rows);
+    } catch (const DatabaseError& e) {
+        // The server refuses a kept plan whose result has changed under it (the
+        // schema upgraded while the program runs). Nothing ran; prepared anew
+        // the statement answers, unless the refusal has ended a unit of work.
+        if (e.sqlState() != QLatin1String(planResultChangedState) || connection.inTransaction())
+            throw;
+    }
+    return runPrepared(connection, dbc, sql, bound, rows);
 }
 
 } // namespace db

@@ -57,8 +57,14 @@ void Query::open()
 {
     if (m_open)
         return;
-    StatementResult result = execute(*m_connection, m_sql, m_params, Rows::Read, Access::Read);
+    StatementResult result = run();
     install(result);
+}
+
+StatementResult Query::run() const
+{
+    return execute(*m_connection, m_sql, m_params, Rows::Read, Access::Read,
+                   m_prepared ? Preparation::Once : Preparation::EachRun);
 }
 
 void Query::install(StatementResult& result)
@@ -104,7 +110,7 @@ void Query::reopen()
     }
     StatementResult result;
     try {
-        result = execute(*m_connection, m_sql, m_params, Rows::Read, Access::Read);
+        result = run();
     } catch (...) {
         // The rows on show stay while they still answer the same question.
         if (m_params != m_openedParams)

@@ -34,6 +34,11 @@ public:
     QString sql() const { return m_sql; }
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const { return m_params.value(name.toLower()); }
+    // Keeps the statement prepared on the connection, so that opening it again
+    // sends no text and the server plans nothing: for the statements a window
+    // runs over and over. Off by default.
+    void setPrepared(bool prepared) { m_prepared = prepared; }
+    bool isPrepared() const { return m_prepared; }
 
     // Throws DatabaseError; the query stays closed after a failure.
     void open();
@@ -84,6 +89,7 @@ signals:
     void currentRowChanged(int rowNumber);
 
 private:
+    [[nodiscard]] StatementResult run() const;
     void install(StatementResult& result);
     void applyView(const QString& filterText, bool filtered, const QString& sortText,
                    bool keepCurrentRecord);
@@ -95,6 +101,7 @@ private:
     QString m_sql;
     QHash<QString, QVariant> m_params;
     QHash<QString, QVariant> m_openedParams; // those the rows on show were fetched with
+    bool m_prepared = false;
     bool m_open = false;
     QStringList m_fields;
     std::vector<QList<QVariant>> m_rows;

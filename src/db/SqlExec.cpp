@@ -12,7 +12,8 @@ const QString unitLostText = QStringLiteral("Связь с сервером пр
 } // namespace
 
 StatementResult execute(Connection& connection, const QString& sql,
-                        const QHash<QString, QVariant>& params, Rows rows, Access access)
+                        const QHash<QString, QVariant>& params, Rows rows, Access access,
+                        Preparation preparation)
 {
     const PositionalSql positional = toPositional(sql);
     QList<QVariant> values;
@@ -34,7 +35,7 @@ StatementResult execute(Connection& connection, const QString& sql,
         throw ConnectionRestored(unitLostText);
     for (int attempt = 1;; ++attempt) {
         try {
-            return runStatement(connection, text, values, rows);
+            return runStatement(connection, text, values, rows, preparation);
         } catch (const DatabaseError& e) {
             if (!isConnectionLoss(e.sqlState(), e.message()))
                 throw;

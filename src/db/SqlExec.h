@@ -24,6 +24,7 @@ enum class Access { Read, Write };
 // ConnectionUnavailable when the server cannot be reached.
 StatementResult execute(Connection& connection, const QString& sql,
                         const QHash<QString, QVariant>& params, Rows rows = Rows::Read,
-                        Access access = Access::Write);
+                        Access access = Access::Write,
+                        Preparation preparation = Preparation::EachRun);
 
 } // namespace db

@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -65,15 +64,18 @@ int demoNumber(db::Connection& connection, const QString& sql)
 }
 
 // The pages of a report as the preview shows them, at a size that reads in a guide.
-void showPreview(report::PageModel pages, report::PreviewZoom zoom,
+void showPreview(report::LayoutRun& run, report::PreviewZoom zoom,
                  const std::function<void(QWidget&)>& take)
 {
-    report::ReportPreview preview(std::move(pages), zoom);
-    QPrintPreviewDialog& dialog = preview.dialog();
-    dialog.resize(1000, 720);
-    dialog.show();
-    take(dialog);
-    dialog.hide();
+    report::ReportPreview preview(run, zoom);
+    preview.setWindowState(Qt::WindowNoState);
+    preview.resize(1000, 720);
+    preview.show();
+    // The picture shows the whole report's page count.
+    while (preview.layingOut())
+        QApplication::processEvents();
+    take(preview);
+    preview.hide();
 }
 
 } // namespace
@@ -211,8 +213,8 @@ void PictureRun::takeReports()
     take(reports, QStringLiteral("reports.png"));
 
     const auto takeAs = [this](const QString& name) {
-        return [this, name](report::PageModel pages, report::PreviewZoom zoom) {
-            showPreview(std::move(pages), zoom, [this, &name](QWidget& w) { take(w, name); });
+        return [this, name](report::LayoutRun& run, report::PreviewZoom zoom) {
+            showPreview(run, zoom, [this, &name](QWidget& w) { take(w, name); });
         };
     };
     reports.setShowPreview(takeAs(QStringLiteral("report-workers.png")));

@@ -3,6 +3,7 @@
 #include "WindowDriving.h"
 #include "app/VersionCheck.h"
 #include "core/OperatorMessage.h"
+#include "db/Query.h"
 #include "journal/JournalWindow.h"
 
 #include <QProcess>
@@ -65,6 +66,12 @@ private slots:
         journal.Button8->click();
         QCOMPARE(app.messages.errors.size(), 1);
         QCOMPARE(columnTexts(*journal.DBGrid2, 0), shown);
+        // The journal's statements, kept prepared on the old session, are
+        // prepared again on the new one.
+        QCOMPARE(preparedShiftStatements(app.data.ADO_DB), 1);
+        journal.Button8->click();
+        QCOMPARE(columnTexts(*journal.DBGrid2, 0), shown);
+        QCOMPARE(preparedShiftStatements(app.data.ADO_DB), 1);
         journal.Timer1->start();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 4, 5000);
         QCOMPARE(app.messages.errors.size(), 1);
@@ -72,6 +79,14 @@ private slots:
     }
 
 private:
+    static int preparedShiftStatements(db::Connection& connection)
+    {
+        db::Query held(connection, "select count(*) as n from pg_prepared_statements "
+                                   "where statement like '%smena.smena=1 and smena.data=%'");
+        held.open();
+        return held.integer("n");
+    }
+
     bool pg(const QString& command)
     {
         QProcess process;

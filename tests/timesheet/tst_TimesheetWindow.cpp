@@ -53,8 +53,8 @@ private slots:
         m_sheet = std::make_unique<MemorySpreadsheet>(m_app->messages);
         m_app->context.spreadsheet = m_sheet.get();
         m_window = std::make_unique<TimesheetWindow>(m_app->context);
-        m_window->setShowPreview([this](report::PageModel pages, report::PreviewZoom zoom) {
-            m_pages = std::move(pages);
+        m_window->setShowPreview([this](report::LayoutRun& run, report::PreviewZoom zoom) {
+            m_pages = run.wholeReport();
             m_zoom = zoom;
             ++m_previews;
         });

@@ -21,6 +21,7 @@ Brigade::Brigade(db::Connection& connection, MessageService& messages, QObject* 
     , m_messages(messages)
 {
     fio_smena_gds.setObjectName(QStringLiteral("fio_smena_gds"));
+    fio_smena_gds.setPrepared(true);
     fio_smena_gds.setParam(QStringLiteral("s_id"), -1);
 }
 

@@ -36,6 +36,8 @@ MaterialDialog::MaterialDialog(AppContext& context, QWidget* parent)
     v_cmn_gds_in.setObjectName(QStringLiteral("v_cmn_gds_in"));
     v_id_cons_use.setObjectName(QStringLiteral("v_id_cons_use"));
     gds_attr.setObjectName(QStringLiteral("gds_attr"));
+    for (db::Query* query : {&v_cmn_gds_in, &v_id_cons_use, &gds_attr})
+        query->setPrepared(true);
     v_id_cons_use.setParam(QStringLiteral("id_smena"), 0);
     v_id_cons_use.setParam(QStringLiteral("id_gds"), 0);
     buildControls();

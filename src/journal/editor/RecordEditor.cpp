@@ -71,6 +71,8 @@ RecordEditor::RecordEditor(AppContext& context, JournalWindow& journal, WorkerLi
 {
     setObjectName(QStringLiteral("TForm11"));
     smena_gds_use.setObjectName(QStringLiteral("smena_gds_use"));
+    smena_gds_use.setPrepared(true);
+    m_offeredOperation.setPrepared(true);
     smena_gds_use.setParam(QStringLiteral("id_smena"), 0);
     buildControls();
     wireControls();

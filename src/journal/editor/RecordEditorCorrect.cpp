@@ -67,6 +67,8 @@ bool RecordEditor::prepareCorrect()
     m_brigade->closeList();
     fillFromJournalRow();
     History->load(RecordId);
+    // From the view the link still lists the record's own requisition.
+    m_link->close();
     m_link->openForChange(qRound64(row.number(QStringLiteral("id_doc"))),
                           qRound64(row.number(QStringLiteral("id_doc_item"))));
     openMaterials(RecordId);
@@ -86,8 +88,8 @@ void RecordEditor::openCorrect()
 
 void RecordEditor::ButtonCorrectClick()
 {
-    // The view turns into the correction of the same record, in place.
-    m_link->close();
+    // The view turns into the correction of the same record, in place; when
+    // it cannot, the view stays as it was.
     prepareCorrect();
 }
 

@@ -14,6 +14,8 @@ RequisitionLink::RequisitionLink(db::Connection& connection, QWidget* parent)
 {
     v_mnf_requisition.setObjectName(QStringLiteral("v_mnf_requisition"));
     v_mnf_requisition_item.setObjectName(QStringLiteral("v_mnf_requisition_item"));
+    v_mnf_requisition.setPrepared(true);
+    v_mnf_requisition_item.setPrepared(true);
     LCB_id_doc = new LookupCombo(v_mnf_requisition, QStringLiteral("s_caption"),
                                  QStringLiteral("id"), parent);
     LCB_id_doc->setObjectName(QStringLiteral("LCB_id_doc"));

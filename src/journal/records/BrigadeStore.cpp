@@ -36,6 +36,9 @@ BrigadeStore::BrigadeStore(db::Connection& connection)
     , save_shares(connection, editor_sql::divideShares())
     , m_shape(connection, editor_sql::brigadeShape())
 {
+    for (db::Command* command : {&ins_person, &del_person, &upd_share, &save_all, &save_shares})
+        command->setPrepared(true);
+    m_shape.setPrepared(true);
 }
 
 WriteRefusal BrigadeStore::addMember(int recordId, qlonglong personId)

@@ -25,6 +25,7 @@ QString recordHistory()
 HistoryReader::HistoryReader(db::Connection& connection)
     : m_entries(connection, recordHistory())
 {
+    m_entries.setPrepared(true);
 }
 
 bool HistoryReader::meansNoHistory(const QString& sqlState)

@@ -9,6 +9,10 @@ MaterialStore::MaterialStore(db::Connection& connection)
     , smena_gds_use(connection, editor_sql::insertMaterial())
     , SmenaIU(connection, editor_sql::deleteMaterial())
 {
+    m_lotLock.setPrepared(true);
+    m_remainder.setPrepared(true);
+    smena_gds_use.setPrepared(true);
+    SmenaIU.setPrepared(true);
 }
 
 WriteRefusal MaterialStore::add(const MaterialLine& line)

@@ -23,6 +23,9 @@ RecordActions::RecordActions(DataModule& data, MessageService& messages, Timeshe
     , m_timesheet(timesheet)
 {
     smena_gds_use_cnt.setObjectName(QStringLiteral("smena_gds_use_cnt"));
+    smena_gds_use_cnt.setPrepared(true);
+    smena_accept_row.setPrepared(true);
+    m_cell.setPrepared(true);
 }
 
 void RecordActions::accept(db::Query& shiftQuery)

@@ -7,6 +7,7 @@ RecordLock::RecordLock(db::Connection& connection)
     : m_connection(connection)
     , m_query(connection, editor_sql::lockUnaccepted())
 {
+    m_query.setPrepared(true);
 }
 
 WriteRefusal RecordLock::writeHeld(int recordId, const std::function<WriteRefusal()>& write)

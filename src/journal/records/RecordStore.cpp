@@ -19,6 +19,10 @@ RecordStore::RecordStore(DataModule& data, TimesheetStore& timesheet)
     , m_correctionBasis(data.ADO_DB, editor_sql::recordForCorrection())
     , m_correct(data.ADO_DB, editor_sql::correctRecord())
 {
+    SmenaIU.setPrepared(true);
+    m_saved.setPrepared(true);
+    m_correctionBasis.setPrepared(true);
+    m_correct.setPrepared(true);
 }
 
 void RecordStore::bind(const RecordValues& values)

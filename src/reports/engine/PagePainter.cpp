@@ -34,6 +34,14 @@ int alignmentFlags(Align align)
 
 bool PagePainter::paint(const PageModel& model, QPagedPaintDevice& device)
 {
+    return paint(
+        model, int(model.pages.size()),
+        [&model](int page) -> const Page& { return model.pages[size_t(page)]; }, device);
+}
+
+bool PagePainter::paint(const PageModel& model, int count,
+                        const std::function<const Page&(int)>& pageAt, QPagedPaintDevice& device)
+{
     const QPageLayout layout(QPageSize(QPageSize::A4),
                              model.orientation == Orientation::Landscape ? QPageLayout::Landscape
                                                                          : QPageLayout::Portrait,
@@ -48,23 +56,22 @@ bool PagePainter::paint(const PageModel& model, QPagedPaintDevice& device)
     const int dpi = device.logicalDpiX();
     const QRect paintRect = device.pageLayout().paintRectPixels(dpi);
     const double dotsPerMillimetre = dpi / 25.4;
-    for (int page = 0; page < int(model.pages.size()); ++page) {
+    for (int page = 0; page < count; ++page) {
         if (page > 0 && !device.newPage()) {
             painter.end();
             return false;
         }
         painter.save();
         painter.translate(-paintRect.topLeft());
-        paintPage(painter, model, page, dotsPerMillimetre);
+        paintPage(painter, model, pageAt(page), dotsPerMillimetre);
         painter.restore();
     }
     return painter.end();
 }
 
-void PagePainter::paintPage(QPainter& painter, const PageModel& model, int page,
+void PagePainter::paintPage(QPainter& painter, const PageModel& model, const Page& content,
                             double dotsPerMillimetre)
 {
-    const Page& content = model.pages.at(page);
     const double k = dotsPerMillimetre;
 
     for (const PageFill& fill : content.fills)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ReportLayouter.h"
+#include "engine/LayoutRun.h"
 
 #include <functional>
 
@@ -8,17 +8,16 @@ class QWidget;
 
 namespace report {
 
-// Lays a report out while the window stays alive: a progress dialog shows how
-// far the rows are and lets the user cancel a long report.
-[[nodiscard]] LayoutResult prepareReport(const ReportDefinition& definition, RowSource& rows,
-                                         QWidget* parent);
+// Shows a report whose layout has begun; the windows take another one in tests.
+using ShowPreview = std::function<void(LayoutRun& run, PreviewZoom zoom)>;
 
-// Shows laid-out pages to the user; the windows take another one in tests.
-using ShowPreview = std::function<void(PageModel pages, PreviewZoom zoom)>;
-
-// Hands the pages of a finished layout to `show`; a cancelled layout shows
-// nothing, a failed one throws its error for the window's error display.
-void showPrepared(LayoutResult result, PreviewZoom zoom, const ShowPreview& show);
+// Lays the report's first page out, under a progress dialog when that takes a
+// while, and hands the run to `show`, which lays out the rest. A cancelled
+// layout shows nothing; a definition that cannot be laid out throws its error
+// for the window's error display. The rows must stay unchanged until `show`
+// returns.
+void showReport(const ReportDefinition& definition, RowSource& rows, PreviewZoom zoom,
+                const ShowPreview& show, QWidget* parent);
 
 // The maximised preview of ReportPreview over the parent, shown modally.
 [[nodiscard]] ShowPreview modalPreview(QWidget* parent);

@@ -182,17 +182,16 @@ void ReportWindow::printReport(layouts::ReportLayout& layout, const QString& tit
     db::Query query(reading, layout.querySql());
     query.setObjectName(layout.queryName());
     setPeriodAndKind(query);
-    report::LayoutResult result;
+    QString note;
     {
         const WaitCursor wait;
-        const QString note = readingNote(reading);
+        note = readingNote(reading);
         query.open();
-        layout.setTitle(report_period::title(titleText, period()));
-        rows::QueryRowSource rows(query);
-        result = report::prepareReport(layout.definitionNoting(note), rows, this);
     }
-    query.close();
-    report::showPrepared(std::move(result), layout.previewZoom(), m_showPreview);
+    layout.setTitle(report_period::title(titleText, period()));
+    rows::QueryRowSource rows(query);
+    report::showReport(layout.definitionNoting(note), rows, layout.previewZoom(), m_showPreview,
+                       this);
 }
 
 void ReportWindow::Button4Click()
@@ -298,9 +297,8 @@ void ReportWindow::ButtonHistoryClick()
     ChangeLog.setTitle(
         report_period::title(QStringLiteral("   Журнал изменений за период с "), period()));
     report::MemoryRowSource rows(change_log::fieldNames(), change_log::reportRows(*entries));
-    report::LayoutResult result =
-        report::prepareReport(ChangeLog.definitionNoting(note), rows, this);
-    report::showPrepared(std::move(result), ChangeLog.previewZoom(), m_showPreview);
+    report::showReport(ChangeLog.definitionNoting(note), rows, ChangeLog.previewZoom(),
+                       m_showPreview, this);
 }
 
 void ReportWindow::ButtonHistoryExcelClick()

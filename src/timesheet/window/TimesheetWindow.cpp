@@ -242,17 +242,15 @@ void TimesheetWindow::openMonthData()
 
 void TimesheetWindow::Button6Click()
 {
-    report::LayoutResult result;
+    const auto close = qScopeGuard([this] { H_Tabel.close(); });
     {
         const WaitCursor wait;
         openMonthData();
-        const auto close = qScopeGuard([this] { H_Tabel.close(); });
-        TForm15.setTitle(month_grid::monthNames().at(month() - 1) + QLatin1Char(' ') +
-                         QString::number(year()) + QStringLiteral(" г."));
-        rows::QueryRowSource rows(H_Tabel);
-        result = report::prepareReport(TForm15.definition(), rows, this);
     }
-    report::showPrepared(std::move(result), TForm15.previewZoom(), m_showPreview);
+    TForm15.setTitle(month_grid::monthNames().at(month() - 1) + QLatin1Char(' ') +
+                     QString::number(year()) + QStringLiteral(" г."));
+    rows::QueryRowSource rows(H_Tabel);
+    report::showReport(TForm15.definition(), rows, TForm15.previewZoom(), m_showPreview, this);
 }
 
 void TimesheetWindow::setActionsEnabled(bool enabled)

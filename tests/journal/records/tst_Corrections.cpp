@@ -98,8 +98,7 @@ private slots:
     void init()
     {
         m_admin.reset();
-        m_admin.exec("insert into mnf_doc.doc(id, s_number, d_date, b_closed) values "
-                     "(1, '101/24', '2024-03-01', false)");
+        addRequisition();
         addAccepted(original, 102, 10, 1, 8);
         addAccepted(neighbour, 103, 4, 0, 6);
     }
@@ -185,8 +184,7 @@ private slots:
 
         // The same records entered right, with nothing to correct.
         m_admin.reset();
-        m_admin.exec("insert into mnf_doc.doc(id, s_number, d_date, b_closed) values "
-                     "(1, '101/24', '2024-03-01', false)");
+        addRequisition();
         addAccepted(original, 103, 7, 0, 6);
         addAccepted(neighbour, 103, 4, 0, 6);
         for (int i = 0; i < int(std::size(reports)); ++i) {
@@ -437,6 +435,12 @@ private slots:
     }
 
 private:
+    // Requisition 1, which the records name.
+    void addRequisition()
+    {
+        m_admin.exec("insert into mnf_doc.doc(id, s_number, d_date, b_closed) values "
+                     "(1, '101/24', '2024-03-01', false)");
+    }
     void addAccepted(int id, int worker, double quantity, int rejects, int hours)
     {
         m_admin.exec(QString("insert into accounts_dep.smena(id, w_id, i_id, o_id, cena, kol_vo, "

@@ -319,8 +319,9 @@ private slots:
         m_window->DTPicker2->setDate(QDate(2024, 6, 1));
 
         std::vector<report::PageModel> shown;
-        m_window->setShowPreview(
-            [&](report::PageModel pages, report::PreviewZoom) { shown.push_back(pages); });
+        m_window->setShowPreview([&](report::LayoutRun& run, report::PreviewZoom) {
+            shown.push_back(run.wholeReport());
+        });
         m_window->Button4->click();
         QCOMPARE(shown.size(), size_t(1));
         // Иванов, Петров, Сидоров.

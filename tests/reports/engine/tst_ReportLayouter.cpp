@@ -1,4 +1,5 @@
 #include "PageInspection.h"
+#include "engine/LayoutRun.h"
 #include "engine/MemoryRowSource.h"
 #include "engine/ReportLayouter.h"
 
@@ -21,6 +22,9 @@ private slots:
     void everyPageHasItsHeadingAndNumber();
     void progressCanCancel();
     void wrongDefinitionFails();
+    void steppedRunGivesTheFullLayoutsPages_data();
+    void steppedRunGivesTheFullLayoutsPages();
+    void aPageIsHandedOverOnceTheNextOneStarts();
 };
 
 namespace {
@@ -93,6 +97,46 @@ LayoutResult layOut(const ReportDefinition& definition, QList<QVariantList> data
     LayoutOptions options;
     options.decimalSeparator = QLatin1Char(',');
     return ReportLayouter::layout(definition, source, options);
+}
+
+// Groups of uneven length over several pages, so that breaks fall at every
+// kind of band.
+QList<QVariantList> unevenGroups()
+{
+    QList<QVariantList> result;
+    for (int i = 0; i < 300; ++i)
+        result << QVariantList{QStringLiteral("G%1").arg(i / 61), QStringLiteral("H%1").arg(i / 7),
+                               i % 5};
+    return result;
+}
+
+// Everything a page holds, one line per item, for comparisons that show the difference.
+QStringList everything(const Page& page)
+{
+    QStringList lines;
+    const auto rect = [](const QRectF& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    for (const PageFill& fill : page.fills)
+        lines << QStringLiteral("fill %1 %2").arg(rect(fill.rect), fill.color.name());
+    for (const PageLine& line : page.lines)
+        lines << QStringLiteral("line %1,%2-%3,%4 %5 %6 %7")
+                     .arg(line.line.x1())
+                     .arg(line.line.y1())
+                     .arg(line.line.x2())
+                     .arg(line.line.y2())
+                     .arg(line.color.name())
+                     .arg(line.width)
+                     .arg(int(line.style));
+    for (const PageText& text : page.texts)
+        lines << QStringLiteral("text %1 %2 %3 %4 %5")
+                     .arg(rect(text.rect), text.text)
+                     .arg(text.style)
+                     .arg(int(text.align))
+                     .arg(text.cell);
+    for (const PlacedBand& band : page.bands)
+        lines << QStringLiteral("band %1 %2 %3").arg(band.name).arg(band.top).arg(band.height);
+    return lines;
 }
 
 } // namespace
@@ -261,6 +305,64 @@ void ReportLayouterTest::wrongDefinitionFails()
     QCOMPARE(result.status, LayoutResult::Status::Failed);
     QVERIFY2(result.error.contains(QStringLiteral("summa")), qPrintable(result.error));
     QVERIFY(result.pages.pages.empty());
+}
+
+void ReportLayouterTest::steppedRunGivesTheFullLayoutsPages_data()
+{
+    QTest::addColumn<int>("rowsPerStep");
+    QTest::addColumn<bool>("spilled");
+    QTest::newRow("row by row, in memory") << 1 << false;
+    QTest::newRow("row by row, spilled to a file") << 1 << true;
+    QTest::newRow("7 rows a step, spilled") << 7 << true;
+    QTest::newRow("all at once, spilled") << 100000 << true;
+}
+
+// A preview lays the report out in slices and keeps its pages in a file; its
+// pages must be those of the layout in one go, in the same order.
+void ReportLayouterTest::steppedRunGivesTheFullLayoutsPages()
+{
+    QFETCH(int, rowsPerStep);
+    QFETCH(bool, spilled);
+    const LayoutResult full = layOut(twoLevels(), unevenGroups());
+    QVERIFY(full.pages.pages.size() > 10);
+
+    MemoryRowSource source({QStringLiteral("g"), QStringLiteral("h"), QStringLiteral("v")},
+                           unevenGroups());
+    std::unique_ptr<PageStore> store;
+    if (spilled)
+        store = std::make_unique<SpilledPageStore>();
+    else
+        store = std::make_unique<MemoryPageStore>();
+    LayoutRun run(twoLevels(), source, std::move(store), QLatin1Char(','));
+    QVERIFY(!run.failed());
+    int steps = 0;
+    while (!run.finished()) {
+        run.step(rowsPerStep);
+        ++steps;
+    }
+    QCOMPARE(run.rowsDone(), 300);
+    QCOMPARE(steps, (300 + rowsPerStep - 1) / rowsPerStep);
+    QCOMPARE(run.pages().count(), int(full.pages.pages.size()));
+    for (int page = 0; page < run.pages().count(); ++page)
+        QCOMPARE(everything(run.pages().page(page)), everything(full.pages.pages[size_t(page)]));
+    const PageModel whole = run.wholeReport();
+    QCOMPARE(whole.pages.size(), full.pages.pages.size());
+    QCOMPARE(everything(whole.pages.back()), everything(full.pages.pages.back()));
+}
+
+void ReportLayouterTest::aPageIsHandedOverOnceTheNextOneStarts()
+{
+    MemoryRowSource source({QStringLiteral("g"), QStringLiteral("h"), QStringLiteral("v")},
+                           unevenGroups());
+    LayoutRun run(twoLevels(), source, std::make_unique<SpilledPageStore>(), QLatin1Char(','));
+    run.step(1);
+    QCOMPARE(run.pages().count(), 0);
+    run.stepToPage(1, 1);
+    QCOMPARE(run.pages().count(), 1);
+    QVERIFY(!run.finished());
+    // The first page's footer numbers it, so it was finished before it was handed over.
+    QCOMPARE(cellTexts(run.pages().page(0), QStringLiteral("page")), QStringList{"1"});
+    QVERIFY(run.rowsDone() < 30);
 }
 
 QTEST_GUILESS_MAIN(ReportLayouterTest)

@@ -88,8 +88,8 @@ private slots:
         m_sheet = std::make_unique<MemorySpreadsheet>(m_app->messages);
         m_app->context.spreadsheet = m_sheet.get();
         m_window = std::make_unique<ReportWindow>(m_app->context);
-        m_window->setShowPreview([this](report::PageModel pages, report::PreviewZoom zoom) {
-            m_shown.push_back({std::move(pages), zoom});
+        m_window->setShowPreview([this](report::LayoutRun& run, report::PreviewZoom zoom) {
+            m_shown.push_back({run.wholeReport(), zoom});
         });
         m_window->prepare();
         m_shown.clear();
