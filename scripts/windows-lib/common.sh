@@ -51,6 +51,18 @@ export WINEPREFIX="\${PIECEWORK_WINE_PREFIX:-$build/wine}"
 export WINEDEBUG="\${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="Z:$sdk/qt/bin;Z:$sdk/xlsxwriter/bin;Z:$gcc_dlls;Z:/usr/$triplet/lib"
+# A test program's own report does not reach a pipe under Wine: it is written
+# to a file and shown from there.
+case "\$(basename "\$1")" in
+  tst_*.exe)
+    report=\$(mktemp)
+    status=0
+    /usr/lib/wine/wine64 "\$@" -o "\$report,txt" || status=\$?
+    cat "\$report"
+    rm -f "\$report"
+    exit \$status
+    ;;
+esac
 exec /usr/lib/wine/wine64 "\$@"
 RUNNER
   chmod +x "$build/wine-run"
