@@ -1,8 +1,8 @@
 #include "RowFilter.h"
 
 #include "DatabaseError.h"
+#include "RussianOrder.h"
 
-#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <optional>
@@ -316,17 +316,7 @@ int compareValues(const QVariant& a, const QVariant& b)
         return a.toDate() < b.toDate() ? -1 : (a.toDate() > b.toDate() ? 1 : 0);
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
         return a.toDateTime() < b.toDateTime() ? -1 : (a.toDateTime() > b.toDateTime() ? 1 : 0);
-    // Names sort as a Russian reader expects: Ё with Е, before Ж, letter case aside.
-    static thread_local const QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Russian, QLocale::Russia)};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    const int folded = collator.compare(a.toString(), b.toString());
-    if (folded != 0)
-        return folded < 0 ? -1 : 1;
-    const int exact = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
-    return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
+    return compareRussian(a.toString(), b.toString());
 }
 
 bool likeMatch(const QString& value, const QString& pattern)
