@@ -154,8 +154,9 @@ private slots:
         db::setServers(config.connection, "db1, db2", "5432, 5433");
         QVERIFY(config.saveConnection());
         QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QByteArray text = file.readAll();
+        file.close(); // Windows replaces no file that is still open
         QVERIFY2(text.contains("\nserver=db1, db2\n"), text.constData());
         QVERIFY2(text.contains("\nport=5432, 5433\n"), text.constData());
         const AppConfig back = AppConfig::load(path);

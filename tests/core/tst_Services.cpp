@@ -131,7 +131,7 @@ private slots:
         QVERIFY(!messages.errors[0].text.contains("f_cons_qty"));
         QVERIFY(!messages.errors[1].text.contains("SQLExecDirect"));
         QFile file(log.filePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QString written = QString::fromUtf8(file.readAll());
         QVERIFY2(written.contains("Значение в базе данных не является числом: \"x\".\n    поле "
                                   "f_cons_qty"),

@@ -55,7 +55,7 @@ private slots:
         QVERIFY(!window.isVisible());
 
         QFile file(log.filePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines =
             QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
@@ -74,7 +74,7 @@ private slots:
         log.write(QDateTime(QDate(2026, 12, 1), QTime(9, 30)), {},
                   QStringLiteral("Связь потеряна\nserver closed the connection"));
         QFile file(log.filePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
         QCOMPARE(QString::fromUtf8(file.readAll()),
                  QStringLiteral("2026-12-01 09:30:00\t-\tСвязь потеряна\n    server closed the "
                                 "connection\n"));
