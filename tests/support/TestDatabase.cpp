@@ -117,7 +117,9 @@ ServerOutOfReach::ServerOutOfReach(db::Connection& client, Admin& admin)
     , m_reachable(client.connectionString())
 {
     db::ConnectionParams nowhere = sysParams();
-    nowhere.server = m_empty.path();
+    // A folder of the test server's own machine that holds no server: a
+    // program under Wine hands it on to the host's driver as it is.
+    nowhere.server = host() + QStringLiteral("/out-of-reach");
     admin.endSessionOf(client);
     client.setConnectionString(db::buildConnectionString(nowhere));
 }

@@ -41,7 +41,7 @@ public:
 };
 
 // The server out of reach for one connection without stopping it: its string
-// names an empty folder and its session is ended. The string comes back with
+// names a folder that holds no server and its session is ended. The string comes back with
 // back() or at the end of the scope.
 class ServerOutOfReach {
 public:
@@ -55,7 +55,6 @@ public:
 private:
     db::Connection& m_client;
     QString m_reachable;
-    QTemporaryDir m_empty;
 };
 
 } // namespace testdb
