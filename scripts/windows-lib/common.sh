@@ -51,6 +51,11 @@ export WINEPREFIX="\${PIECEWORK_WINE_PREFIX:-$build/wine}"
 export WINEDEBUG="\${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="Z:$sdk/qt/bin;Z:$sdk/xlsxwriter/bin;Z:$gcc_dlls;Z:/usr/$triplet/lib"
+# Wine keeps the QT_* variables to Linux programs; a Windows program sees
+# them only when they are handed over as WINEQT_*.
+for name in \$(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+  eval "export WINE\$name=\"\\\$\$name\""
+done
 # A test program's own report does not reach a pipe under Wine: it is written
 # to a file and shown from there.
 case "\$(basename "\$1")" in
