@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/ErrorLog.h"
+#include "core/Platform.h"
 #include "spreadsheet/XlsxSpreadsheet.h"
 #include "ui/ApplicationLifetime.h"
 #include "ui/GuardedApplication.h"
@@ -22,11 +23,11 @@ int main(int argc, char* argv[])
     if (const EarlyRequest request = earlyRequest(argc, argv); request != EarlyRequest::None) {
         const QString text = earlyRequestText(request, QString::fromLatin1(programVersion),
                                               programBuildStamp().text());
-        std::fputs(text.toLocal8Bit().constData(), stdout);
+        printText(stdout, text);
         return 0;
     }
     if (!graphicalDisplayFound(argc, argv)) {
-        std::fputs(noDisplayText().toLocal8Bit().constData(), stderr);
+        printText(stderr, noDisplayText());
         return 1;
     }
 

@@ -24,3 +24,13 @@ bool replaceFile(const QString& source, const QString& target)
     return std::rename(QFile::encodeName(source).constData(),
                        QFile::encodeName(target).constData()) == 0;
 }
+
+QByteArray narrowFileName(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+void printText(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}

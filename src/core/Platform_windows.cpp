@@ -1,9 +1,17 @@
 #include "Platform.h"
 
 #include <QDir>
+#include <QFile>
+#include <io.h>
+#include <vector>
 #include <windows.h>
 
 namespace {
+const wchar_t* wide(const QString& text)
+{
+    return reinterpret_cast<const wchar_t*>(text.utf16());
+}
+
 // A folder named by the environment (Windows sets both for every user), with
 // the home folder's usual place when it is missing.
 QString knownFolder(const char* variable, const QString& underHome)
@@ -29,7 +37,40 @@ QString logFolder()
 // The C library's rename refuses an existing target here.
 bool replaceFile(const QString& source, const QString& target)
 {
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(source).utf16()),
-                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()),
+    return MoveFileExW(wide(QDir::toNativeSeparators(source)),
+                       wide(QDir::toNativeSeparators(target)),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+QByteArray narrowFileName(const QString& path)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    const QByteArray ansi = native.toLocal8Bit();
+    if (QString::fromLocal8Bit(ansi) == native)
+        return ansi;
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly))
+        return ansi;
+    file.close();
+    const DWORD size = GetShortPathNameW(wide(native), nullptr, 0);
+    if (size == 0)
+        return ansi;
+    std::vector<wchar_t> shortName(size);
+    const DWORD length = GetShortPathNameW(wide(native), shortName.data(), size);
+    if (length == 0 || length >= size)
+        return ansi;
+    return QString::fromWCharArray(shortName.data(), static_cast<int>(length)).toLocal8Bit();
+}
+
+void printText(std::FILE* stream, const QString& text)
+{
+    std::fflush(stream);
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        DWORD written = 0;
+        WriteConsoleW(handle, wide(text), static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    std::fputs(text.toUtf8().constData(), stream);
 }

@@ -3,7 +3,10 @@
 #include "CellNumber.h"
 #include "WorkbookModel.h"
 
+#include "core/Platform.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <xlsxwriter.h>
@@ -77,9 +80,11 @@ bool writeSheet(lxw_worksheet* sheet, const Worksheet& source, const CellFormats
 
 } // namespace
 
-bool writeXlsxFile(const Workbook& book, const QString& path)
+namespace {
+
+bool writeWorkbook(const Workbook& book, const QByteArray& fileName)
 {
-    WorkbookHandle file(workbook_new(QFile::encodeName(path).constData()));
+    WorkbookHandle file(workbook_new(fileName.constData()));
     if (!file)
         return false;
     const CellFormats formats(file.get());
@@ -91,4 +96,17 @@ bool writeXlsxFile(const Workbook& book, const QString& path)
     }
     // Closing writes the file and frees the workbook whatever the outcome.
     return workbook_close(file.release()) == LXW_NO_ERROR;
+}
+
+} // namespace
+
+bool writeXlsxFile(const Workbook& book, const QString& path)
+{
+    const bool existed = QFileInfo::exists(path);
+    if (writeWorkbook(book, narrowFileName(path)))
+        return true;
+    // No half-written or empty book is left under a name the user is told of.
+    if (!existed)
+        QFile::remove(path);
+    return false;
 }
