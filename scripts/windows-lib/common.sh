@@ -45,31 +45,65 @@ duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
 write_wine_runner() {
   local build=$1 gcc_dlls
   gcc_dlls=$(dirname "$("$triplet-g++-posix" -print-file-name=libstdc++-6.dll)")
-  cat >"$build/wine-run" <<RUNNER
-#!/bin/sh
+  {
+    cat <<RUNNER
+#!/usr/bin/env bash
 export WINEPREFIX="\${PIECEWORK_WINE_PREFIX:-$build/wine}"
-export WINEDEBUG="\${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="Z:$sdk/qt/bin;Z:$sdk/xlsxwriter/bin;Z:$gcc_dlls;Z:/usr/$triplet/lib"
+RUNNER
+    cat <<'RUNNER'
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine keeps the QT_* variables to Linux programs; a Windows program sees
 # them only when they are handed over as WINEQT_*.
-for name in \$(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
-  eval "export WINE\$name=\"\\\$\$name\""
+for name in $(compgen -e | grep '^QT_'); do
+  export "WINE$name=${!name}"
 done
+
+# Runs the Linux programs a test asks for (pdftotext, python3, scripts/pg):
+# under Wine a Windows program cannot wait for a Linux one. A request is the
+# command's words, each ended by a NUL; the answer is its output, its errors
+# and, last, its exit code.
+serve_host_tools() {
+  local folder=$1 owner=$2 request base
+  while kill -0 "$owner" 2>/dev/null; do
+    for request in "$folder"/*.request; do
+      [[ -e "$request" ]] || continue
+      base=${request%.request}
+      mv "$request" "$base.running"
+      (
+        mapfile -d '' -t command <"$base.running"
+        status=0
+        "${command[@]}" >"$base.out" 2>"$base.err" </dev/null || status=$?
+        echo "$status" >"$base.code.tmp"
+        mv "$base.code.tmp" "$base.code"
+      ) &
+    done
+    sleep 0.02
+  done
+}
+
 # A test program's own report does not reach a pipe under Wine: it is written
 # to a file and shown from there.
-case "\$(basename "\$1")" in
+case "$(basename "$1")" in
   tst_*.exe)
-    report=\$(mktemp)
+    report=$(mktemp)
+    tools=$(mktemp -d)
+    export PIECEWORK_HOST_TOOLS="Z:$tools"
+    serve_host_tools "$tools" $$ &
+    server=$!
     status=0
-    /usr/lib/wine/wine64 "\$@" -o "\$report,txt" || status=\$?
-    cat "\$report"
-    rm -f "\$report"
-    exit \$status
+    /usr/lib/wine/wine64 "$@" -o "$report,txt" || status=$?
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    cat "$report"
+    rm -rf "$report" "$tools"
+    exit $status
     ;;
 esac
-exec /usr/lib/wine/wine64 "\$@"
+exec /usr/lib/wine/wine64 "$@"
 RUNNER
+  } >"$build/wine-run"
   chmod +x "$build/wine-run"
 }
 

@@ -1,3 +1,4 @@
+#include "HostTool.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
 #include "WindowDriving.h"
@@ -6,7 +7,6 @@
 #include "db/Query.h"
 #include "journal/JournalWindow.h"
 
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -27,7 +27,7 @@ private slots:
     {
         QVERIFY(m_folder.isValid());
         QVERIFY(pg("start"));
-        testdb::Admin admin(m_folder.path());
+        testdb::Admin admin(server());
         admin.reset();
         admin.exec(
             "insert into accounts_dep.smena(w_id, i_id, o_id, cena, kol_vo, brak, data, "
@@ -41,7 +41,7 @@ private slots:
     {
         TestApp app(QDateTime(monday, QTime(10, 0)));
         db::ConnectionParams params = testdb::sysParams();
-        params.server = m_folder.path();
+        params.server = server();
         testdb::openAs(app.data.ADO_DB, params);
         app.data.setJournalOkParameter(QStringLiteral("ta"));
         JournalWindow journal(app.context);
@@ -75,7 +75,7 @@ private slots:
         journal.Timer1->start();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 4, 5000);
         QCOMPARE(app.messages.errors.size(), 1);
-        QCOMPARE(testdb::Admin(m_folder.path()).count("select count(*) from accounts_dep.ver"), 1);
+        QCOMPARE(testdb::Admin(server()).count("select count(*) from accounts_dep.ver"), 1);
     }
 
 private:
@@ -89,12 +89,16 @@ private:
 
     bool pg(const QString& command)
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QStringLiteral(PIECEWORK_PG_SCRIPT), {command, m_folder.path()});
-        return process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
+        const HostToolRun run =
+            runHostTool(QStringLiteral(PIECEWORK_PG_SCRIPT), {command, server()}, 180000);
+        if (!run.succeeded())
+            qWarning("%s%s", run.output.constData(), run.errors.constData());
+        return run.succeeded();
     }
+
+    // The server's folder as the server and its driver name it (under Wine, the
+    // Linux path of the folder).
+    QString server() const { return hostPath(m_folder.path()); }
 
     QTemporaryDir m_folder{QStringLiteral("/tmp/pw-restart-XXXXXX")};
 };

@@ -273,9 +273,9 @@ private slots:
         // The workbook added before cannot be saved; the user learns where it failed.
         QCOMPARE(xls.XlsWriteCell(1, 1, 1, QStringLiteral("Марка")), 1);
         QCOMPARE(xls.XlsSetVisible(true), 1);
-        QCOMPARE(
-            shown(messages),
-            QStringList{QStringLiteral("Ошибка: Не удалось сохранить книгу в папку\n") + m_folder});
+        QCOMPARE(shown(messages),
+                 QStringList{QStringLiteral("Ошибка: Не удалось сохранить книгу в папку\n") +
+                             QDir::toNativeSeparators(m_folder)});
         QCOMPARE(noted(messages), QStringList());
         messages.errors.clear();
         // A new workbook has nowhere to go.
@@ -315,7 +315,8 @@ private slots:
         QCOMPARE(xls.XlsWriteCell(1, 1, 1, QStringLiteral("Цена")), 1);
         QCOMPARE(xls.XlsSetVisible(true), 1);
         QCOMPARE(shown(messages),
-                 QStringList{QStringLiteral("Ошибка: Не удалось сохранить книгу в файл\n") + path});
+                 QStringList{QStringLiteral("Ошибка: Не удалось сохранить книгу в файл\n") +
+                             QDir::toNativeSeparators(path)});
         QCOMPARE(noted(messages), QStringList());
         QVERIFY(opener.opened.isEmpty());
     }

@@ -1,7 +1,8 @@
 #include "XlsxReadBack.h"
 
+#include "HostTool.h"
+
 #include <QJsonDocument>
-#include <QProcess>
 
 namespace {
 
@@ -29,19 +30,6 @@ widths = {letter: dim.width for letter, dim in sheet.column_dimensions.items() i
 print(json.dumps({"sheets": book.sheetnames, "cells": cells, "widths": widths}))
 )";
 
-// Under Wine the file has a Windows path, and Linux's python3 reads it by the
-// Linux one that Wine's winepath gives.
-QString pathForPython(const QString& path)
-{
-    if (path.size() < 2 || path.at(1) != u':')
-        return path;
-    QProcess winepath;
-    winepath.start(QStringLiteral("winepath"), {QStringLiteral("-u"), path});
-    if (!winepath.waitForFinished(30000) || winepath.exitCode() != 0)
-        return path;
-    return QString::fromLocal8Bit(winepath.readAllStandardOutput()).trimmed();
-}
-
 QJsonObject failure(const QString& what)
 {
     return QJsonObject{{QStringLiteral("error"), what}};
@@ -51,15 +39,14 @@ QJsonObject failure(const QString& what)
 
 QJsonObject readXlsx(const QString& path)
 {
-    QProcess process;
-    process.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), pathForPython(path)});
-    if (!process.waitForFinished(60000))
-        return failure(QStringLiteral("python did not finish: ") + process.errorString());
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return failure(QString::fromUtf8(process.readAllStandardError()));
+    const HostToolRun run = runHostTool(
+        python, {QStringLiteral("-c"), QString::fromUtf8(script), hostPath(path)}, 60000);
+    if (!run.finished)
+        return failure(QStringLiteral("python did not finish: ") + QString::fromUtf8(run.errors));
+    if (run.exitCode != 0)
+        return failure(QString::fromUtf8(run.errors));
     QJsonParseError parseError;
-    const QJsonDocument document =
-        QJsonDocument::fromJson(process.readAllStandardOutput(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(run.output, &parseError);
     if (!document.isObject())
         return failure(parseError.errorString());
     return document.object();

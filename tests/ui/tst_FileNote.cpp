@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +14,13 @@ namespace {
 
 const QString book = QStringLiteral("/home/otk1/Документы/Выгрузки/Книга1.xlsx");
 const QString bookNote = QStringLiteral("Книга сохранена в файл\n") + book;
+
+// A folder as the program names it: on Windows a path from the root gains the
+// current drive.
+QString absolute(const QString& folder)
+{
+    return QFileInfo(folder).absoluteFilePath();
+}
 
 } // namespace
 
@@ -43,7 +52,7 @@ private slots:
         QCOMPARE(note->OpenFolder->text(), QStringLiteral("Открыть папку"));
 
         note->OpenFolder->click();
-        QCOMPARE(m_opened, QStringList{QStringLiteral("/home/otk1/Документы/Выгрузки")});
+        QCOMPARE(m_opened, QStringList{absolute(QStringLiteral("/home/otk1/Документы/Выгрузки"))});
         QCOMPARE(note->NoteText->text(), bookNote);
         note->CloseNote->click();
         QVERIFY(!note->isVisible());
@@ -58,7 +67,7 @@ private slots:
         QCOMPARE(m_messages->note(), first);
         QCOMPARE(first->filePath(), second);
         first->OpenFolder->click();
-        QCOMPARE(m_opened, QStringList{QStringLiteral("/tmp")});
+        QCOMPARE(m_opened, QStringList{absolute(QStringLiteral("/tmp"))});
     }
 
     void folderThatCannotBeShownIsSaid()
@@ -67,8 +76,9 @@ private slots:
         m_messages->noteFile(bookNote, book);
         m_messages->note()->OpenFolder->click();
         QCOMPARE(m_messages->note()->NoteText->text(),
-                 bookNote +
-                     QStringLiteral("\nПапку /home/otk1/Документы/Выгрузки открыть не удалось."));
+                 bookNote + QStringLiteral("\nПапку %1 открыть не удалось.")
+                                .arg(QDir::toNativeSeparators(
+                                    absolute(QStringLiteral("/home/otk1/Документы/Выгрузки")))));
     }
 
     // A modal window blocks all windows but its own: the note over it is its own.
@@ -108,7 +118,7 @@ private slots:
         QVERIFY(note->isVisible());
         QCOMPARE(note->NoteText->text(), bookNote);
         note->OpenFolder->click();
-        QCOMPARE(m_opened, QStringList{QStringLiteral("/home/otk1/Документы/Выгрузки")});
+        QCOMPARE(m_opened, QStringList{absolute(QStringLiteral("/home/otk1/Документы/Выгрузки"))});
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "HostTool.h"
 #include "TestDatabase.h"
 #include "chart/ChartPicture.h"
 #include "chart/OutputCharts.h"
@@ -5,7 +6,6 @@
 #include "db/Query.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -59,13 +59,13 @@ class TestOutputChartQueries : public QObject {
 private slots:
     void initTestCase()
     {
-        QProcess seed;
-        seed.start(QStringLiteral(PIECEWORK_SOURCE_DIR "/scripts/pg"),
-                   {QStringLiteral("psql"), testdb::host(), QStringLiteral("-q"),
-                    QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-f"),
-                    QStringLiteral(PIECEWORK_SOURCE_DIR "/db/demo/seed.sql")});
-        QVERIFY(seed.waitForFinished(240000));
-        QVERIFY2(seed.exitCode() == 0, seed.readAllStandardError().constData());
+        const HostToolRun seed =
+            runHostTool(QStringLiteral(PIECEWORK_SOURCE_DIR "/scripts/pg"),
+                        {QStringLiteral("psql"), hostPath(testdb::host()), QStringLiteral("-q"),
+                         QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-f"),
+                         QStringLiteral(PIECEWORK_SOURCE_DIR "/db/demo/seed.sql")},
+                        240000);
+        QVERIFY2(seed.succeeded(), seed.errors.constData());
         m_today = m_admin.scalar(QStringLiteral("select current_date")).toDate();
         QVERIFY(m_today.isValid());
         testdb::openAs(m_client, testdb::sysParams());

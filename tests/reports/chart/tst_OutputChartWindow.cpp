@@ -1,3 +1,4 @@
+#include "HostTool.h"
 #include "PageInspection.h"
 #include "TestApp.h"
 #include "TestDatabase.h"
@@ -13,12 +14,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -75,11 +76,9 @@ int pixelsOf(const QImage& image, const QColor& colour)
 
 QString pdfText(const QString& file)
 {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const HostToolRun pdftotext =
+        runHostTool(QStringLiteral("pdftotext"), {hostPath(file), QStringLiteral("-")}, 30000);
+    return pdftotext.succeeded() ? QString::fromUtf8(pdftotext.output) : QString();
 }
 
 } // namespace
@@ -294,7 +293,8 @@ private slots:
         QVERIFY(m_app->messages.notes.isEmpty());
         QCOMPARE(m_app->messages.errors.size(), 1);
         QCOMPARE(m_app->messages.errors.front().text,
-                 QStringLiteral("Не удалось записать файл\n/nonexistent-folder/chart.png"));
+                 QStringLiteral("Не удалось записать файл\n") +
+                     QDir::toNativeSeparators(QStringLiteral("/nonexistent-folder/chart.png")));
     }
 
     // A worker's bar is his line of "Отчет по рабочим" to the kopeck, and its

@@ -1,9 +1,9 @@
+#include "HostTool.h"
 #include "LayoutFixtures.h"
 #include "PageInspection.h"
 #include "engine/ReportOutput.h"
 
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,13 +46,12 @@ QStringList printedPages(const layouts::ReportLayout& layout, QList<QVariantList
     *modelPages =
         int(ReportLayouter::layout(layout.definition(), source, options).pages.pages.size());
 
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+    const HostToolRun pdftotext =
+        runHostTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), hostPath(file), QStringLiteral("-")}, 30000);
+    if (!pdftotext.succeeded())
         return {};
-    QStringList pages =
-        QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\f'));
+    QStringList pages = QString::fromUtf8(pdftotext.output).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;

@@ -1,3 +1,4 @@
+#include "HostTool.h"
 #include "MemorySpreadsheet.h"
 #include "PageInspection.h"
 #include "TestApp.h"
@@ -9,7 +10,6 @@
 
 #include <QDateEdit>
 #include <QJsonArray>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -121,11 +121,10 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("history.pdf");
         QVERIFY(report::ReportPreview::saveAsPdf(m_shown.front(), file));
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", file, "-"});
-        QVERIFY(pdftotext.waitForFinished(30000));
-        QCOMPARE(pdftotext.exitCode(), 0);
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const HostToolRun pdftotext =
+            runHostTool("pdftotext", {"-layout", hostPath(file), "-"}, 30000);
+        QVERIFY2(pdftotext.succeeded(), pdftotext.errors.constData());
+        const QString text = QString::fromUtf8(pdftotext.output);
         for (const char* expected : {"Журнал изменений за период с 01.03.2024 по 01.04.2024",
                                      "15.03.2024 10:30", "Кол-во: 8 → 9", "Цена: 12,5 → 13"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));

@@ -1,3 +1,4 @@
+#include "HostTool.h"
 #include "MemorySpreadsheet.h"
 #include "PageInspection.h"
 #include "TestApp.h"
@@ -7,7 +8,6 @@
 
 #include <QDateEdit>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -269,12 +269,11 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("report.pdf"));
         QVERIFY(report::ReportPreview::saveAsPdf(m_shown.front().pages, file));
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        QVERIFY(pdftotext.waitForFinished(30000));
-        QCOMPARE(pdftotext.exitCode(), 0);
-        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const HostToolRun pdftotext =
+            runHostTool(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-layout"), hostPath(file), QStringLiteral("-")}, 30000);
+        QVERIFY2(pdftotext.succeeded(), pdftotext.errors.constData());
+        const QString text = QString::fromUtf8(pdftotext.output);
         QVERIFY2(text.contains(QStringLiteral("Детальный отчет по рабочим за период с 01.03.2024 "
                                               "по 01.04.2024")),
                  qPrintable(text));
