@@ -183,19 +183,16 @@ QString preparedKey(const QString& sql, const std::vector<BoundParameter>& bound
 }
 
 // Leaves a kept statement ready for its next run however this one ends: its
-// result closed and its parameters unbound, so that the driver keeps no
-// pointer into values that are gone.
+// result closed. Its parameters stay bound to values that are gone, which the
+// driver reads only when the statement runs: every run binds them all afresh
+// first, so unbinding them each time would only cost the driver its work.
 class ReadyForNextRun {
 public:
     explicit ReadyForNextRun(SQLHSTMT statement)
         : m_statement(statement)
     {
     }
-    ~ReadyForNextRun()
-    {
-        SQLFreeStmt(m_statement, SQL_CLOSE);
-        SQLFreeStmt(m_statement, SQL_RESET_PARAMS);
-    }
+    ~ReadyForNextRun() { SQLFreeStmt(m_statement, SQL_CLOSE); }
     ReadyForNextRun(const ReadyForNextRun&) = delete;
     ReadyForNextRun& operator=(const ReadyForNextRun&) = delete;
 
