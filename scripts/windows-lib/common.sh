@@ -6,8 +6,10 @@ sdk_marker="$sdk/complete"
 triplet=x86_64-w64-mingw32
 toolchain="$root/cmake/MinGW-w64.cmake"
 
+# Relative to the source tree, the compiler's cache serves a fresh clone too.
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 fi
 
 say() { printf '[windows %s] %s\n' "$(date +%H:%M:%S)" "$*"; }
