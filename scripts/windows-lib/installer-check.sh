@@ -22,15 +22,26 @@ folder="$WINEPREFIX/drive_c/Program Files/piecework"
 program="$folder/bin/piecework.exe"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Сдельный учёт/Сдельный учёт.lnk"
 
-# Waits up to SECONDS for a top-level window whose title holds TEXT; prints its id.
+# Waits up to SECONDS for a top-level window whose title matches PATTERN (a
+# regular expression); prints its id.
 wait_for_window() {
-  local text=$1 seconds=$2 id
+  local pattern=$1 seconds=$2 id
   for ((i = 0; i < seconds * 2; i++)); do
-    id=$(xdotool search --name "$text" 2>/dev/null | head -n1 || true)
+    id=$(xdotool search --name "$pattern" 2>/dev/null | head -n1 || true)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     sleep 0.5
   done
   return 1
+}
+
+# Saves the whole screen, or only the window given, as a PNG picture.
+save_screen() {
+  local picture=$1 window=${2:-}
+  if [[ -n "$window" ]]; then
+    xwd -id "$window" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$picture"
+  else
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$picture"
+  fi
 }
 
 # Runs on the Xvfb display: starts the installed program and waits for its windows.
@@ -53,12 +64,16 @@ run_program() {
     say "the installed program shows its login window"
     xdotool windowfocus --sync "$login" type --delay 50 sys
     xdotool key --window "$login" Return
-    wait_for_window "Табель (Сервер" 60 >/dev/null ||
-      { echo "installer: logging in as sys opened no journal within 60 s" >&2; return 1; }
+    local journal
+    journal=$(wait_for_window "Табель \\(Сервер" 60) || {
+      save_screen "$work/no-journal.png"
+      echo "installer: logging in as sys opened no journal within 60 s; the screen: $work/no-journal.png" >&2
+      return 1
+    }
     say "logged in as sys; the journal is open"
     if [[ -n "$screenshot" ]]; then
       sleep 3
-      xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$screenshot"
+      save_screen "$screenshot" "$journal"
       say "screenshot: $screenshot"
     fi
   fi
@@ -71,7 +86,7 @@ if [[ "${INSTALLER_CHECK_ON_DISPLAY:-}" == 1 ]]; then
   exit "$status"
 fi
 
-need_packages wine wine64 xvfb xauth x11-utils xdotool x11-apps netpbm
+need_packages wine wine64 fonts-wine xvfb xauth x11-utils xdotool x11-apps netpbm
 rm -rf "$work"
 mkdir -p "$work"
 trap '/usr/lib/wine/wineserver -k >/dev/null 2>&1 || true' EXIT
@@ -84,6 +99,11 @@ t0=$(date +%s)
 [[ -f "$program" ]] || { echo "installer: no $program after a silent install" >&2; exit 1; }
 [[ -f "$shortcut" ]] || { echo "installer: no Start-menu entry $shortcut" >&2; exit 1; }
 say "installed silently in $(($(date +%s) - t0)) s: $(du -sh "$folder" | cut -f1) in C:\\Program Files\\piecework"
+
+# Windows's dialog font (MS Shell Dlg stands for Tahoma). A new prefix of
+# Debian's Wine has none, and the stand-in it picks, a mathematical face, is
+# too tall for the date field: Wine's own Tahoma goes where Windows keeps it.
+cp /usr/share/wine/fonts/tahoma*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 
 INSTALLER_CHECK_ON_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 
