@@ -2,6 +2,7 @@
 #include "screenshots/GuidePicture.h"
 
 #include <QDir>
+#include <QImage>
 #include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
@@ -100,18 +101,34 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u'\n')));
     }
 
+    // Besides the guides' pictures, the README shows the client under Wine,
+    // saved by the Windows installer check (scripts/test --windows) into
+    // docs/windows; no other picture is named.
+    void otherPicturesAreTheWindowsCheck()
+    {
+        QStringList misplaced;
+        for (auto it = m_named.cbegin(); it != m_named.cend(); ++it) {
+            const QString folder = QFileInfo(it.key()).path();
+            if (folder == QStringLiteral("docs/pictures"))
+                continue;
+            if (folder != QStringLiteral("docs/windows") ||
+                QImage(sourceDir + u'/' + it.key()).isNull())
+                misplaced << it.value() + QStringLiteral(" names ") + it.key();
+        }
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(u'\n')));
+    }
+
     void everyNamedPictureIsWhatThisBuildDraws_data()
     {
         QTest::addColumn<QString>("picture");
         for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
-            QTest::newRow(qPrintable(it.key())) << it.key();
+            if (QFileInfo(it.key()).path() == QStringLiteral("docs/pictures"))
+                QTest::newRow(qPrintable(it.key())) << it.key();
     }
     void everyNamedPictureIsWhatThisBuildDraws()
     {
         QFETCH(QString, picture);
         const QString made = madeDir + u'/' + QFileInfo(picture).fileName();
-        QVERIFY2(QFileInfo(picture).path() == QStringLiteral("docs/pictures"),
-                 "the guides' pictures are those of docs/pictures");
         QVERIFY2(QFileInfo::exists(made), "the screenshot program draws no picture of this name");
 
         QImageReader committedReader(sourceDir + u'/' + picture);
