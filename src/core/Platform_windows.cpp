@@ -65,7 +65,11 @@ QByteArray narrowFileName(const QString& path)
 void printText(std::FILE* stream, const QString& text)
 {
     std::fflush(stream);
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    // A window program started without a console or a redirection has no stream at all.
+    const int descriptor = _fileno(stream);
+    if (descriptor < 0)
+        return;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
     DWORD mode = 0;
     if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
         DWORD written = 0;
