@@ -38,6 +38,14 @@ require_sdk() {
   return 1
 }
 
+# The name of the installer `scripts/windows package` makes from BUILD: the
+# build's version decides it, so that an older one beside it is never taken.
+installer_name() {
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt")
+  echo "piecework-$version-win64-setup.exe"
+}
+
 # Prints seconds as minutes and seconds.
 duration() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
 

@@ -14,8 +14,7 @@ need_packages nsis
 "$root/scripts/windows-lib/build.sh" piecework
 (cd "$build" && cpack -B "$build/packages" >"$build/cpack.log") ||
   { cat "$build/cpack.log" >&2; exit 1; }
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-installer="$build/packages/piecework-$version-win64-setup.exe"
+installer="$build/packages/$(installer_name "$build")"
 [[ -f "$installer" ]] || { echo "package: $installer was not made" >&2; exit 1; }
 mkdir -p -- "$out"
 cp -- "$installer" "$out/"

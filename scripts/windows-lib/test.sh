@@ -35,6 +35,6 @@ say "the suite under Wine took $(duration "$suite_took")"
 "$root/scripts/windows" package "$build"
 "$root/scripts/pg" start "$build/pgtest" >/dev/null
 printf '[database]\nserver=%s\n' "$build/pgtest" >"$build/workplace.ini"
-"$root/scripts/windows-lib/installer-check.sh" "$build"/piecework-*-win64-setup.exe \
+"$root/scripts/windows-lib/installer-check.sh" "$build/$(installer_name "$build")" \
   "$build/installer-login" "$build/workplace.ini" "$build/client-under-wine.png"
 say "the Windows suite passed in $(duration $(($(date +%s) - started)))"

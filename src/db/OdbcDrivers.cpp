@@ -47,10 +47,8 @@ bool driverInstalled(const QString& driver, const QStringList& installed)
 QString choosePostgresDriver(const QStringList& installed)
 {
     for (const QString& wanted : postgresDriverNames()) {
-        for (const QString& name : installed) {
-            if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-                return wanted;
-        }
+        if (driverInstalled(wanted, installed))
+            return wanted;
     }
     return {};
 }

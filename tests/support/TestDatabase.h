@@ -4,7 +4,6 @@
 #include "db/ConnectionString.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 
 namespace testdb {

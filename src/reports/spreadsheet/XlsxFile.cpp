@@ -78,10 +78,6 @@ bool writeSheet(lxw_worksheet* sheet, const Worksheet& source, const CellFormats
     return true;
 }
 
-} // namespace
-
-namespace {
-
 bool writeWorkbook(const Workbook& book, const QByteArray& fileName)
 {
     WorkbookHandle file(workbook_new(fileName.constData()));
